@@ -1,19 +1,47 @@
-// Registry snapshot files for the command line.
+// Registry snapshot files for the command line. They are read in any of the registry editor's
+// encodings, and a command that may change one holds it against every other quillmark-cli
+// command from start to end, writes the new state to a fresh file beside it and renames that
+// over it, keeping its mode, and only when the registry changed.
 #pragma once
 
+#include <optional>
 #include <string>
 
+#include "cli/file_system.h"
 #include "platform/failure_classes.h"
 #include "platform/memory_registry.h"
+#include "platform/registry_file_encoding.h"
 #include "platform/registry_script.h"
 
 namespace quillmark {
 
-// The registry the file states; a missing file is an empty registry. Raises Exception naming the
-// file when it cannot be read or is not a valid snapshot.
-MemoryRegistry ReadSnapshotFile(const std::string& path);
+class SnapshotFile {
+ public:
+  // Refuses, before anything runs, what cannot be replaced safely: a folder, a FIFO or a device,
+  // a dangling link, a file the user may not write or that is read-only, a place where no new
+  // file can be made. Waits while another quillmark-cli command holds the file. A missing file
+  // is an empty registry. Raises Exception naming the file.
+  static SnapshotFile OpenForChange(const std::string& name);
 
-// Replaces the file with the registry's canonical snapshot; raises Exception when it cannot.
-void WriteSnapshotFile(const std::string& path, const MemoryRegistry& registry);
+  MemoryRegistry& Registry() { return document_.registry; }
+
+  // Replaces the file with the registry's snapshot when the registry changed; raises Exception
+  // naming the file, which is then as it was, when it cannot.
+  void WriteBackIfChanged();
+
+ private:
+  SnapshotFile(std::string name, FileLock lock);
+
+  std::string name_;
+  FileLock lock_;
+  SnapshotDocument document_;
+  RegistryFileEncoding encoding_ = RegistryFileEncoding::CodePage;
+  std::string loaded_;  // the registry's snapshot as it was read
+  std::optional<ReplacementFile> replacement_;
+};
+
+// The registry a file states, for a command that only reads; a missing file is an empty
+// registry. Raises Exception naming the file when it cannot be read or is not a valid snapshot.
+MemoryRegistry ReadSnapshotFile(const std::string& path);
 
 }  // namespace quillmark
