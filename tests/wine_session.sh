@@ -26,7 +26,7 @@ prefixes() { find "$dir" -maxdepth 4 -name system.reg -printf '%h\n' 2>/dev/null
 processes_of_dir() {
   local proc prefix
   for proc in /proc/[0-9]*; do
-    prefix=$(tr '\0' '\n' <"$proc/environ" 2>/dev/null | sed -n 's/^WINEPREFIX=//p')
+    prefix=$({ tr '\0' '\n' <"$proc/environ"; } 2>/dev/null | sed -n 's/^WINEPREFIX=//p')
     case "$prefix" in
       "$dir"/*) echo "${proc#/proc/}" ;;
     esac

@@ -101,14 +101,22 @@ hover_texts=("Click to apply tweaks !" "Click to close program" "Click to refres
   "Click to read about Quillmark"
   "Click to create a backup reg file, you can run this file directly to restore default values"
   "Click to cancel all changes and tweaks and restore to system default settings")
+# All thirty pairs in one run of the driver, a line of memo text each: every Wine start costs a
+# second under the emulator.
+pairs=() batch=()
 for from in 0 1 2 3 4 5; do
   for to in 0 1 2 3 4 5; do
     [ "$from" = "$to" ] && continue
-    expect_eq "$(drive leave "${buttons[$from]}" \; hover "${buttons[$from]}" \
-      \; wait-text $memo "${hover_texts[$from]}" 10 \; hover "${buttons[$to]}" \; pause 1 \
-      \; text $memo)" "${hover_texts[$to]}" \
-      "from ${buttons[$from]} straight onto ${buttons[$to]}: the text of ${buttons[$to]}"
+    pairs+=("$from $to")
+    batch+=(leave "${buttons[$from]}" \; hover "${buttons[$from]}" \; wait-text $memo
+      "${hover_texts[$from]}" 10 \; hover "${buttons[$to]}" \; pause 1 \; text $memo \;)
   done
+done
+mapfile -t seen < <(drive "${batch[@]:0:${#batch[@]}-1}")
+for index in "${!pairs[@]}"; do
+  read -r from to <<<"${pairs[$index]}"
+  expect_eq "${seen[$index]:-(the driver stopped before this pair)}" "${hover_texts[$to]}" \
+    "from ${buttons[$from]} straight onto ${buttons[$to]}: the text of ${buttons[$to]}"
 done
 expect_ok "leaving the last button" drive leave "${buttons[4]}"
 expect_ok "the general text again" drive wait-text $memo "$general" 10

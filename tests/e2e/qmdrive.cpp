@@ -21,6 +21,7 @@
 //   tree WINDOW [SECONDS]                the window's descendants, one a line, indented by depth:
 //                                        HANDLE\tCLASS\tID\tv|-\tTEXT (v: visible)
 //   rows                                 list view 1001: INDEX\tx|.\tCAPTION (x: checked)
+//   wait-rows COUNT [SECONDS]            waits until list view 1001 has COUNT rows
 //   selected                             the selected row, or -1
 //   check ROW on|off [--set-state]       clicks the row's check box, unless it already reads so,
 //                                        and waits until it does; --set-state sets the state
@@ -725,6 +726,16 @@ void Tree(const std::vector<std::wstring>& args) {
   }
 }
 
+void WaitRows(const std::vector<std::wstring>& args) {
+  Need(args, 1);
+  int wanted = ParseInt(args[0], "COUNT");
+  double seconds = SecondsArg(args, 1);
+  int count = -1;
+  if (!PollUntil(seconds, [&] { return (count = List().Count()) == wanted; })) {
+    Fail(L"the list has " + std::to_wstring(count) + L" rows, not " + args[0]);
+  }
+}
+
 void Rows(const std::vector<std::wstring>& args) {
   NoMore(args, 0);
   List list;
@@ -1001,6 +1012,7 @@ const Command kCommands[] = {
     {L"wait-gone", WaitGoneCommand},
     {L"tree", Tree},
     {L"rows", Rows},
+    {L"wait-rows", WaitRows},
     {L"selected", SelectedCommand},
     {L"check", Check},
     {L"select", Select},

@@ -56,7 +56,10 @@ void GrowHive(const std::filesystem::path& path, const std::string& script) {
 }
 
 void MakeHive(const std::filesystem::path& path, const std::string& script) {
-  std::filesystem::copy_file(std::filesystem::path(QUILLMARK_FIXTURES) / "minimal.hive", path,
+  // Given by the test's environment, so that the compiled tests name no folder of this tree.
+  const char* fixtures = std::getenv("QUILLMARK_FIXTURES");
+  ASSERT_NE(fixtures, nullptr) << "QUILLMARK_FIXTURES does not name the tests' fixtures folder";
+  std::filesystem::copy_file(std::filesystem::path(fixtures) / "minimal.hive", path,
                              std::filesystem::copy_options::overwrite_existing);
   std::filesystem::permissions(path, std::filesystem::perms::owner_read |
                                          std::filesystem::perms::owner_write |

@@ -14,7 +14,7 @@ mkdir -p "$work"
 source "$source_dir/tests/e2e/e2e_lib.sh"
 
 win() { "$E2E_WINE_RUN" "$E2E_PREFIX" "$@"; }
-current_version='HKLM\SOFTWARE\Microsoft\Windows NT\CurrentVersion'
+current_version='HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Windows NT\CurrentVersion'
 gate_message='Quillmark was designed to run with Microsoft Windows 7 Ultimate only'
 close=1012
 
@@ -37,18 +37,16 @@ use_prefix() {
 }
 
 # set_state VERSION EDITION: Wine's Windows version ("-" for the prefix's own Windows 7) and the
-# "EditionID" value ("-" for none).
+# "EditionID" value ("-" for none), both in one import.
 set_state() {
-  if [ "$1" = - ]; then
-    win reg delete 'HKCU\Software\Wine' /v Version /f >/dev/null 2>&1
-  else
-    win reg add 'HKCU\Software\Wine' /v Version /d "$1" /f >/dev/null
-  fi
-  if [ "$2" = - ]; then
-    win reg delete "$current_version" /v EditionID /f >/dev/null 2>&1
-  else
-    win reg add "$current_version" /v EditionID /d "$2" /f >/dev/null
-  fi
+  local version='"Version"=-' edition='"EditionID"=-'
+  [ "$1" = - ] || version="\"Version\"=\"$1\""
+  [ "$2" = - ] || edition="\"EditionID\"=\"$2\""
+  printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' '[HKEY_CURRENT_USER\Software\Wine]' \
+    "$version" '' "[$current_version]" "$edition" >"$work/state.reg"
+  # Wine's drive Z: is the root of this file system.
+  win reg import "Z:${work//\//\\}\\state.reg" >/dev/null 2>&1 ||
+    { echo "FAILED: could not import the state $1 $2"; E2E_FAILURES=$((E2E_FAILURES + 1)); }
 }
 
 # The version Wine's own command interpreter reports, "6.1.7601": the source of the build number.
@@ -74,19 +72,20 @@ WOW64: $wow64
 processor architecture: $architecture
 gate: $gate" "$what: quillmark-cli system"
 
+  # One run of the driver each way: every Wine start costs a second under the emulator.
   e2e_start "$program"
+  local seen
   if [ "$gate" = passes ]; then
-    expect_ok "$what: the main window opens" drive wait-window TForm1 "$title" 60 >/dev/null
-    expect_ok "$what: every row probed" wait_for 30 test "$(drive rows 2>/dev/null | wc -l)" = 14
-    expect_eq "$(drive windows | grep -c '#32770')" 0 "$what: no dialog"
-    drive click $close
+    seen=$(drive wait-window TForm1 "$title" 60 \; wait-rows 14 30 \; windows \; click $close)
+    expect_ok "$what: the main window opens with every row probed, and closes" test $? = 0
+    expect_eq "$(grep -c '#32770' <<<"$seen")" 0 "$what: no dialog"
   else
     # Below version 6 there is no task dialog: the program's own classic box asks instead.
     local dialog_class='#32770'
     [ "${major_minor%.*}" -lt 6 ] && dialog_class=TMessageForm
-    expect_ok "$what: the gate's error appears" drive wait-window "$dialog_class" Error 60 >/dev/null
-    expect_ok "$what: with its message" grep -qF "$gate_message" <<<"$(drive dialog Error)"
-    expect_ok "$what: dismissed" drive answer Error 1
+    seen=$(drive wait-window "$dialog_class" Error 60 \; dialog Error \; answer Error 1)
+    expect_ok "$what: the gate's error appears and is dismissed" test $? = 0
+    expect_ok "$what: with its message" grep -qF "$gate_message" <<<"$seen"
   fi
   expect_ok "$what: the program ends" e2e_wait_exit 30
   expect_eq "$E2E_EXIT_CODE" 0 "$what: exit code 0"
