@@ -10,7 +10,6 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 source "$(dirname "$0")/wine_registry_lib.sh"
 
-export_path=$(windows_path "$work/export.reg")
 backup=$(windows_path "$work/backup.reg")
 reset_path=$(windows_path "$reset")
 cat >"$work/others.reg" <<'REG'
@@ -28,21 +27,21 @@ failures=0
 for fixture in "$@"; do
   name=$(basename "$fixture")
   prepare "$reset_path" "$fixture" || exit 1
-  owned_state "$work/before"
+  owned_state "$work/before" || exit 1
   win "$cli" --any-system backup "$backup" || { echo "$name: the backup failed"; exit 1; }
   head -c 36 "$work/backup.reg" | grep -q '^Windows Registry Editor Version 5.00$' ||
     { echo "$name: the backup lacks its header"; failures=$((failures + 1)); }
   for command in "apply all" "defaults" "apply 1,3,5,8,10"; do
     win "$cli" --any-system $command >/dev/null 2>&1
   done
-  owned_state "$work/changed"
+  owned_state "$work/changed" || exit 1
   if cmp -s "$work/before" "$work/changed"; then
     echo "$name: the commands changed nothing the tweaks own, so the test proves nothing"
     failures=$((failures + 1))
   fi
   regedit /S "$others" || exit 1
   regedit /S "$backup" || { echo "$name: regedit refused the backup"; exit 1; }
-  owned_state "$work/after"
+  owned_state "$work/after" || exit 1
   if cmp -s "$work/before" "$work/after"; then
     echo "$name: what the tweaks own is back as it was ($(wc -l <"$work/before") lines)"
   else

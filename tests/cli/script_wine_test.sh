@@ -10,7 +10,6 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 source "$(dirname "$0")/wine_registry_lib.sh"
 
-export_path=$(windows_path "$work/export.reg")
 reset_path=$(windows_path "$reset")
 folder=$(windows_path "$work")
 
@@ -33,13 +32,13 @@ for rows in "$@"; do
 
   prepare "$reset_path" "$fixture" || exit 1
   win "$cli" --any-system apply "$rows" >/dev/null || { echo "apply $rows failed"; exit 1; }
-  owned_state "$work/applied"
+  owned_state "$work/applied" || exit 1
   for imports in "whole" "user machine"; do
     prepare "$reset_path" "$fixture" || exit 1
     for part in $imports; do
       regedit /S "$folder\\$part.reg" || { echo "regedit refused the $part script"; exit 1; }
     done
-    owned_state "$work/imported"
+    owned_state "$work/imported" || exit 1
     if cmp -s "$work/applied" "$work/imported"; then
       echo "script $rows imported as $imports: the same as apply ($(wc -l <"$work/applied") lines)"
     else

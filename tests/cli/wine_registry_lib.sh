@@ -1,5 +1,5 @@
 # Shared by the shell tests on Wine's real registry: Wine through the prefix, paths for Windows,
-# a state of the tweaks' keys prepared, and what the tweaks own as Wine's regedit exports it.
+# a state of the tweaks' keys prepared, and what the tweaks own as the registry reads.
 # Needs wine_run, prefix and work set.
 
 win() { "$wine_run" "$prefix" "$@"; }
@@ -34,14 +34,15 @@ owned_parents=('HKEY_CLASSES_ROOT\*' 'HKEY_CLASSES_ROOT\Directory' 'HKEY_CLASSES
                'HKEY_CURRENT_USER' 'HKEY_LOCAL_MACHINE\SOFTWARE\Microsoft\Windows\CurrentVersion'
                'HKEY_LOCAL_MACHINE\SYSTEM\CurrentControlSet\Control')
 
-# owned_state OUT: what the tweaks own, line by line; the whole exports in OUT.exports.
+# owned_state OUT: what the tweaks own, line by line; the whole exports in OUT.exports. One start
+# of the reader (QUILLMARK_REGDUMP, tests/cli/regdump.cpp) exports every parent, where the
+# registry editor would take a start each.
 owned_state() {
-  local out=$1 key
-  : >"$out.exports"
-  for key in "${owned_parents[@]}"; do
-    rm -f "$work/export.reg"
-    regedit /E "$export_path" "$key" || true
-    [ -f "$work/export.reg" ] && iconv -f UTF-16LE -t UTF-8 "$work/export.reg" >>"$out.exports"
-  done
+  local out=$1
+  if [ -z "${QUILLMARK_REGDUMP:-}" ]; then
+    echo "owned_state: QUILLMARK_REGDUMP does not name the registry reader" >&2
+    return 1
+  fi
+  win "$QUILLMARK_REGDUMP" "${owned_parents[@]}" >"$out.exports" || return 1
   awk -f "$(dirname "${BASH_SOURCE[0]}")/owned_state.awk" "$out.exports" | LC_ALL=C sort >"$out"
 }

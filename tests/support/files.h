@@ -17,9 +17,11 @@ namespace quillmark::testing {
 
 // An empty folder named after the running test, below the system's temporary folder.
 inline std::filesystem::path FreshTestFolder(const std::string& prefix) {
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() /
-      (prefix + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  // A parameterised test's name holds a slash ("Name/Param"): one folder, not a folder in a
+  // folder that removing the inner one would leave behind.
+  std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+  std::replace(name.begin(), name.end(), '/', '-');
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / (prefix + name);
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder);
   return folder;
