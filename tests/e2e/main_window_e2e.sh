@@ -39,10 +39,11 @@ memo=1002 status=1003
 echo "== start-up"
 e2e_start "$program"
 expect_ok "the main window appears" drive wait-window TForm1 "$title" 60 >/dev/null
-expect_eq "$(drive rows | wc -l)" 14 "fourteen rows"
-expect_eq "$(drive rows | head -n 1 | cut -f3)" \
+rows=$(drive rows)
+expect_eq "$(wc -l <<<"$rows")" 14 "fourteen rows"
+expect_eq "$(head -n 1 <<<"$rows" | cut -f3)" \
   'Add "Copy To" option in files and folders context menu (right click)' "the first row's caption"
-expect_eq "$(boxes)" ".............." "a fresh Windows 7 has no tweak in force"
+expect_eq "$(cut -f2 <<<"$rows" | tr -d '\n')" ".............." "a fresh Windows 7 has no tweak in force"
 expect_ok "the general information text" drive wait-text $memo "$general" 10
 expect_eq "$(drive text $status)" "Last Action: Quillmark is Running" "the initial status"
 sleep 0.5 # let the frame and the pictures settle before the picture is taken
@@ -52,8 +53,9 @@ echo "== Tab order"
 # The memo has the focus at the start; Tab visits the list, then Apply, Close, Refresh View,
 # About..., Export... and Defaults, and comes back to the memo.
 expect_eq "$(drive focus | cut -f1)" $memo "the memo has the focus at the start"
-tab_visits=$(for _ in 1 2 3 4 5 6 7 8; do drive key tab \; pause 0.3 \; focus | cut -f1; done |
-  tr '\n' ' ')
+tab_presses=()
+for _ in 1 2 3 4 5 6 7 8; do tab_presses+=(key tab \; pause 0.3 \; focus \;); done
+tab_visits=$(drive "${tab_presses[@]:0:${#tab_presses[@]}-1}" | cut -f1 | tr '\n' ' ')
 expect_eq "$tab_visits" "1001 1011 1012 1013 1014 1015 1016 1002 " "Tab visits every control in order"
 expect_eq "$(drive text $memo)" "$(printf '%b' "$general")" "the memo keeps the general text"
 
