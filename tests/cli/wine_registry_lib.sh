@@ -35,7 +35,7 @@ owned_parents=('HKEY_CLASSES_ROOT\*' 'HKEY_CLASSES_ROOT\Directory' 'HKEY_CLASSES
                'HKEY_LOCAL_MACHINE\SYSTEM\CurrentControlSet\Control')
 
 # owned_state OUT: what the tweaks own, line by line; the whole exports in OUT.exports. One start
-# of the reader (QUILLMARK_REGDUMP, tests/cli/regdump.cpp) exports every parent, where the
+# of the reader (QUILLMARK_REGDUMP, tests/tools/regdump.cpp) exports every parent, where the
 # registry editor would take a start each.
 owned_state() {
   local out=$1
