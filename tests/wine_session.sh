@@ -68,9 +68,22 @@ fi
 DISPLAY=:$(tr -dc '0-9' <"$dir/display")
 export DISPLAY
 
+# In the background, so that an interrupt or a stop of this script ends the test and still runs
+# the clean-up below.
+timeout --kill-after=10 "$seconds" "$@" &
+child=$!
+stopped=
+trap 'stopped=yes; kill -TERM "$child" 2>/dev/null' INT TERM HUP
 status=0
-timeout --kill-after=10 "$seconds" "$@" || status=$?
-if [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
+wait "$child" || status=$?
+while kill -0 "$child" 2>/dev/null; do
+  status=0
+  wait "$child" || status=$?
+done
+if [ -n "$stopped" ]; then
+  echo "wine_session: stopped from outside: $*" >&2
+  status=130
+elif [ "$status" -eq 124 ] || [ "$status" -eq 137 ]; then
   echo "wine_session: the test did not end within $seconds s and was stopped: $*" >&2
 fi
 end_all
