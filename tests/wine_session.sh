@@ -33,10 +33,23 @@ processes_of_dir() {
   done
 }
 
+# Whether any of the processes is still there (one that has ended but not yet been reaped by
+# its parent counts as gone).
+any_running() {
+  local pid
+  for pid in "$@"; do
+    [ -e "/proc/$pid" ] && [ "$(awk '{ print $3 }' "/proc/$pid/stat" 2>/dev/null)" != Z ] &&
+      return 0
+  done
+  return 1
+}
+
 end_all() {
   local prefix pids
   for prefix in $(prefixes); do
+    # -k signals the server and its clients; -w waits until the server has gone.
     WINEPREFIX=$prefix "$server" -k </dev/null >/dev/null 2>&1 || true
+    WINEPREFIX=$prefix timeout 20 "$server" -w </dev/null >/dev/null 2>&1 || true
   done
   pids=$(processes_of_dir)
   if [ -n "$pids" ]; then
@@ -45,6 +58,8 @@ end_all() {
     ps -o pid=,args= -p "$(echo $pids | tr ' ' ,)" >&2 || true
     # shellcheck disable=SC2086
     kill -9 $pids 2>/dev/null || true
+    # shellcheck disable=SC2086
+    for _ in $(seq 50); do any_running $pids || break; sleep 0.1; done
   fi
   if [ -n "$xvfb_pid" ]; then
     kill "$xvfb_pid" 2>/dev/null
