@@ -56,6 +56,10 @@
 //   close WINDOW [SECONDS]               posts WM_CLOSE
 //   rect WINDOW [SECONDS]                LEFT TOP RIGHT BOTTOM of the window in screen pixels
 //   pause SECONDS                        waits that long, for what the program may still do
+//   settle ID [SECONDS]                  waits until the program has handled every message
+//                                        posted to it before now (a late leave report, say): ID
+//                                        is an edit control, whose modified flag, posted on and
+//                                        seen on, marks the place in the queue; then it is off
 //   focus                                the window that has the program's keyboard focus:
 //                                        ID\tCLASS\tTEXT (ID 0 for a window that is no control)
 //   key KEY                              posts a key press to the program's focus, as typed:
@@ -942,6 +946,22 @@ void Pause(const std::vector<std::wstring>& args) {
   Sleep(static_cast<DWORD>(ParseSeconds(args[0]) * 1000));
 }
 
+// Posted messages are handled in the order they were posted, so once a marker posted now has been
+// handled, so has everything posted before it. The marker is the edit control's modified flag,
+// which the program never reads and every text it writes clears; it is cleared again after.
+void Settle(const std::vector<std::wstring>& args) {
+  Need(args, 1);
+  HWND edit = Control(ParseInt(args[0], "ID"));
+  if (!IsClass(edit, L"Edit")) Fail(L"control " + args[0] + L" is no edit control");
+  double seconds = SecondsArg(args, 1);
+  if (Send(edit, EM_GETMODIFY, 0, 0)) Fail(L"control " + args[0] + L" is already modified");
+  Post(edit, EM_SETMODIFY, TRUE, 0);
+  if (!PollUntil(seconds, [&] { return Send(edit, EM_GETMODIFY, 0, 0) != 0; })) {
+    Fail(L"the program did not handle the messages posted to it");
+  }
+  Send(edit, EM_SETMODIFY, FALSE, 0);
+}
+
 // The window holding the keyboard focus in the main window's thread, which shows its dialogs too.
 HWND ProgramFocus() {
   GUITHREADINFO gui{};
@@ -1030,6 +1050,7 @@ const Command kCommands[] = {
     {L"close", Close},
     {L"rect", Rect},
     {L"pause", Pause},
+    {L"settle", Settle},
     {L"focus", Focus},
     {L"key", Key},
 };
