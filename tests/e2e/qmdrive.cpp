@@ -657,13 +657,25 @@ void MovePointer(POINT point) {
       break;
     }
   }
-  if (!SetCursorPos(beside.x, beside.y) || !SetCursorPos(point.x, point.y)) {
-    Fail(L"cannot move the pointer");
+  // The display reports each move back to the program below the pointer, which reads the report
+  // at its next wait for messages: the report of an earlier move, read late, takes the pointer
+  // back there. Two messages sent to the program, one after the other, let it read what the
+  // display has sent by then (a wait that wakes for the first may leave the display's reports
+  // for the next); a pointer taken back all the same is moved again.
+  HWND program = GetAncestor(target, GA_ROOT);
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    if (!SetCursorPos(beside.x, beside.y) || !SetCursorPos(point.x, point.y)) {
+      Fail(L"cannot move the pointer");
+    }
+    POINT now{};
+    auto there = [&] { return GetCursorPos(&now) && now.x == point.x && now.y == point.y; };
+    if (!PollUntil(5, there)) Fail(L"the pointer did not move");
+    if (program == nullptr) return;
+    Send(program, WM_NULL, 0, 0);
+    Send(program, WM_NULL, 0, 0);
+    if (there()) return;
   }
-  POINT now{};
-  bool there =
-      PollUntil(5, [&] { return GetCursorPos(&now) && now.x == point.x && now.y == point.y; });
-  if (!there) Fail(L"the pointer did not move");
+  Fail(L"the pointer does not stay where it is moved");
 }
 
 bool IsSelfOrChild(HWND window, HWND parent) { return window == parent || IsChild(parent, window); }
