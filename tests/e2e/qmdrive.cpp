@@ -84,6 +84,9 @@ constexpr double kDefaultSeconds = 30;
 // A sent message that takes this long means the program is stuck.
 constexpr UINT kSendTimeoutMs = 20000;
 constexpr int kTextChars = 4096;
+// For this long after a pointer move, Wine answers where the pointer is from its own record of
+// the move rather than from the display.
+constexpr DWORD kPointerRecordMs = 100;
 constexpr wchar_t kMainClass[] = L"TForm1";
 constexpr wchar_t kSaveTitle[] = L"Save Default Settings";
 constexpr int kListId = 1001;
@@ -657,23 +660,34 @@ void MovePointer(POINT point) {
       break;
     }
   }
-  // The display reports each move back to the program below the pointer, which reads the report
-  // at its next wait for messages: the report of an earlier move, read late, takes the pointer
-  // back there. Two messages sent to the program, one after the other, let it read what the
-  // display has sent by then (a wait that wakes for the first may leave the display's reports
-  // for the next); a pointer taken back all the same is moved again.
+  // Wine keeps its own record of the pointer and moves the display's; for a while after a move
+  // it answers from that record, then from the display. The display may not take a move (another
+  // of its clients holding the pointer at that instant), and a program may read the display's
+  // report of an earlier move late and put the record back there. So a move counts once the
+  // display reads so, and still does after the program below has read what the display sent it
+  // by then: a wait for messages that wakes for the first of two sent messages may leave the
+  // display's reports for the next. A move that did not hold is made again, and said so.
   HWND program = GetAncestor(target, GA_ROOT);
+  auto there = [&](POINT* now) {
+    return GetCursorPos(now) && now->x == point.x && now->y == point.y;
+  };
+  POINT now{};
   for (int attempt = 0; attempt < 10; ++attempt) {
+    if (attempt > 0) {
+      fwprintf(stderr, L"qmdrive: the pointer read %ld,%ld, not %ld,%ld: moved again\n", now.x,
+               now.y, point.x, point.y);
+    }
     if (!SetCursorPos(beside.x, beside.y) || !SetCursorPos(point.x, point.y)) {
       Fail(L"cannot move the pointer");
     }
-    POINT now{};
-    auto there = [&] { return GetCursorPos(&now) && now.x == point.x && now.y == point.y; };
-    if (!PollUntil(5, there)) Fail(L"the pointer did not move");
-    if (program == nullptr) return;
-    Send(program, WM_NULL, 0, 0);
-    Send(program, WM_NULL, 0, 0);
-    if (there()) return;
+    // Past Wine's 100 ms the position read is the display's.
+    Sleep(kPointerRecordMs + 10);
+    if (!there(&now)) continue;
+    if (program != nullptr) {
+      Send(program, WM_NULL, 0, 0);
+      Send(program, WM_NULL, 0, 0);
+    }
+    if (there(&now)) return;
   }
   Fail(L"the pointer does not stay where it is moved");
 }
