@@ -14,11 +14,11 @@
 #include <iterator>
 #include <string>
 
-#include "cli/engine_command.h"
 #include "hive/hive_handle.h"
 #include "hive/hive_text.h"
 #include "hive/hives_by_root.h"
 #include "regfile/registry_script.h"
+#include "tweaks/engine_command.h"
 #include "tweaks/headless_tweak_list.h"
 
 namespace quillmark {

@@ -5,7 +5,6 @@
 #include <optional>
 
 #include "cli/cli_texts.h"
-#include "cli/engine_command.h"
 #include "cli/file_export.h"
 #include "cli/json_output.h"
 #include "cli/live_registry.h"
@@ -24,6 +23,7 @@
 #include "sysinfo/system_gate.h"
 #include "tweaks/backup_script.h"
 #include "tweaks/deployment_script.h"
+#include "tweaks/engine_command.h"
 #include "tweaks/headless_tweak_list.h"
 #include "tweaks/restore_file.h"
 #include "tweaks/tweak_catalogue.h"

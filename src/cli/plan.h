@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "cli/engine_command.h"
 #include "stores/overlay_registry.h"
+#include "tweaks/engine_command.h"
 #include "tweaks/headless_tweak_list.h"
 
 namespace quillmark {

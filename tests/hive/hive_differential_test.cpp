@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "cli/engine_command.h"
 #include "hive/hive_files.h"
 #include "hive/hives_by_root.h"
 #include "regfile/registry_script.h"
 #include "support/files.h"
 #include "support/random_states.h"
 #include "support/watched_store.h"
+#include "tweaks/engine_command.h"
 #include "tweaks/headless_tweak_list.h"
 
 namespace quillmark::testing {
