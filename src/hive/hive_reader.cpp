@@ -14,18 +14,6 @@ HiveReader::HiveReader(hive_h* hive, RootKey root) : hive_(hive), root_(root) {
   root_handle_.node = hivex_root(hive);
 }
 
-void HiveReader::Rebind(hive_h* hive) {
-  hive_ = hive;
-  for (Handle* handle = &root_handle_; handle != nullptr; handle = nullptr) {
-    handle->listed = false;
-    handle->subkeys.clear();
-  }
-  for (auto& [key, handle] : handles_) {
-    handle.listed = false;
-    handle.subkeys.clear();
-  }
-}
-
 HiveReader::Handle* HiveReader::Find(RegKey key) {
   if (key == RootHandle(root_)) return &root_handle_;
   auto it = handles_.find(key);
