@@ -144,25 +144,9 @@ void HiveRegistry::ReadAgain() {
 }
 
 bool HiveRegistry::WriteChanges(const std::vector<OverlayRegistry::KeyChanges>& changes) {
-  // An image of the file of its own, read whole, takes the changes; the mapped one stays as the
-  // file is, so that a refused or failed write leaves the store reading what the file holds.
-  HiveHandle image(hivex_open(target_.c_str(), HIVEX_OPEN_WRITE));
-  if (!image) FailOnFile(path_, kFileCannotBeRead, Reason(errno));
   HiveExpectations expected;
-  if (!ApplyHiveChanges(image.get(), header_, changes, *overlay_, root_, path_, expected)) {
-    return false;
-  }
-  if (!header_.Clean()) FailOnFile(path_, kHiveNotShutDownCleanly);
-  if (!destination_) {
-    if (const std::uint32_t code = OpenDestination(); code != 0) {
-      FailOnFile(path_, kFileNotWritten, CodeReason(code));
-    }
-  }
-  // hivex writes the fresh file by its name; the destination's handle on it syncs those bytes.
+  if (!WriteImage(changes, expected)) return false;
   const std::string written = destination_->FreshPath();
-  if (hivex_commit(image.get(), written.c_str(), 0) != 0) {
-    FailOnFile(path_, kFileNotWritten, Reason(errno));
-  }
   if (const std::uint32_t code = destination_->Seal(); code != 0) {
     FailOnFile(path_, kFileNotWritten, CodeReason(code));
   }
@@ -180,6 +164,29 @@ bool HiveRegistry::WriteChanges(const std::vector<OverlayRegistry::KeyChanges>& 
   if (const auto refused =
           CopyExtendedAttribute(*calls_.attributes, target_, written, kNtfsSecurityDescriptor)) {
     FailOnFile(path_, kHiveSecurityNotKept, *refused);
+  }
+  return true;
+}
+
+bool HiveRegistry::WriteImage(const std::vector<OverlayRegistry::KeyChanges>& changes,
+                              HiveExpectations& expected) {
+  // An image of the file of its own, read whole, takes the changes; the mapped one stays as the
+  // file is, so that a refused or failed write leaves the store reading what the file holds. It
+  // is let go once written, before the written file is read back.
+  HiveHandle image(hivex_open(target_.c_str(), HIVEX_OPEN_WRITE));
+  if (!image) FailOnFile(path_, kFileCannotBeRead, Reason(errno));
+  if (!ApplyHiveChanges(image.get(), header_, changes, *overlay_, root_, path_, expected)) {
+    return false;
+  }
+  if (!header_.Clean()) FailOnFile(path_, kHiveNotShutDownCleanly);
+  if (!destination_) {
+    if (const std::uint32_t code = OpenDestination(); code != 0) {
+      FailOnFile(path_, kFileNotWritten, CodeReason(code));
+    }
+  }
+  // hivex writes the fresh file by its name; the destination's handle on it syncs those bytes.
+  if (hivex_commit(image.get(), destination_->FreshPath().c_str(), 0) != 0) {
+    FailOnFile(path_, kFileNotWritten, Reason(errno));
   }
   return true;
 }

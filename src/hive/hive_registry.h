@@ -20,6 +20,7 @@
 #include "fileio/file_destination.h"
 #include "fileio/file_system.h"
 #include "hive/extended_attributes.h"
+#include "hive/hive_changes.h"
 #include "hive/hive_handle.h"
 #include "hive/hive_header.h"
 #include "hive/hive_reader.h"
@@ -87,6 +88,9 @@ class HiveRegistry final : public RegistryApi {
  private:
   bool Foreign(RegKey key) const;
   bool WriteChanges(const std::vector<OverlayRegistry::KeyChanges>& changes);
+  // The changes written by hivex into the fresh file; false when the hive does not change.
+  bool WriteImage(const std::vector<OverlayRegistry::KeyChanges>& changes,
+                  HiveExpectations& expected);
   // A fresh file beside the hive, to be written and renamed over it: 0, or the platform's code.
   std::uint32_t OpenDestination();
   // Reads the hive's file afresh, the changes so far forgotten.
