@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "hive/hive_files.h"
 #include "hive/hives_by_root.h"
 #include "regfile/registry_script.h"
 #include "support/files.h"
+#include "support/hive_files.h"
 #include "support/random_states.h"
 #include "support/watched_store.h"
 #include "tweaks/engine_command.h"

@@ -20,10 +20,10 @@
 #include <vector>
 
 #include "hive/extended_attributes.h"
-#include "hive/hive_files.h"
 #include "hive/hive_registry.h"
 #include "registry/registry_key_handle.h"
 #include "support/files.h"
+#include "support/hive_files.h"
 
 namespace quillmark::testing {
 namespace {
