@@ -16,7 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "hive/hives_by_root.h"
+#include "image/hive_set.h"
+#include "image/mounted_registry.h"
 #include "regfile/registry_script.h"
 #include "support/files.h"
 #include "support/hive_files.h"
@@ -272,13 +273,20 @@ TEST(HiveDifferential, TheEngineOverHivesDoesWhatItDoesOverTheMemoryStore) {
     std::array<std::string, 3> grown;
     for (std::size_t i = 0; i < 3; ++i) grown[i] = ReadWholeFile(paths[i]);
     {
-      HivesByRoot registry(paths);
+      // One hive for each root, held and written together as an installation's are.
+      HiveSet hive_set;
+      std::vector<MountedRegistry::Mount> mounts;
+      for (std::size_t i = 0; i < 3; ++i) {
+        HiveRegistry& hive = hive_set.Open(paths[i], kRootKeys[i], HiveRegistry::Use::Change);
+        mounts.push_back({kRootKeys[i], {}, &hive, kRootKeys[i], {}});
+      }
+      MountedRegistry registry(std::move(mounts));
       WatchedStore store(registry);
       store.refuse_call = refuse_call;
       HeadlessTweakList list;
       hives.failure = RunEngineCommand(store, command, list);
       hives.rows = list.Boxes();
-      registry.Commit();
+      hive_set.Commit("");
     }
     for (std::size_t i = 0; i < 3; ++i) {
       const std::string root(RootName(kRootKeys[i]));
