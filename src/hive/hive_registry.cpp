@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/failure_classes.h"
 #include "fileio/file_failure.h"
 #include "fileio/file_messages.h"
 #include "fileio/output_text_file.h"
@@ -168,17 +169,24 @@ bool HiveRegistry::WriteChanges(const std::vector<OverlayRegistry::KeyChanges>& 
   return true;
 }
 
-bool HiveRegistry::WriteImage(const std::vector<OverlayRegistry::KeyChanges>& changes,
-                              HiveExpectations& expected) {
+HiveHandle HiveRegistry::ChangedImage(const std::vector<OverlayRegistry::KeyChanges>& changes,
+                                      HiveExpectations& expected) {
   // An image of the file of its own, read whole, takes the changes; the mapped one stays as the
-  // file is, so that a refused or failed write leaves the store reading what the file holds. It
-  // is let go once written, before the written file is read back.
+  // file is, so that a refused or failed write leaves the store reading what the file holds.
   HiveHandle image(hivex_open(target_.c_str(), HIVEX_OPEN_WRITE));
   if (!image) FailOnFile(path_, kFileCannotBeRead, Reason(errno));
   if (!ApplyHiveChanges(image.get(), header_, changes, *overlay_, root_, path_, expected)) {
-    return false;
+    return {};
   }
   if (!header_.Clean()) FailOnFile(path_, kHiveNotShutDownCleanly);
+  return image;
+}
+
+bool HiveRegistry::WriteImage(const std::vector<OverlayRegistry::KeyChanges>& changes,
+                              HiveExpectations& expected) {
+  // Let go once written, before the written file is read back.
+  const HiveHandle image = ChangedImage(changes, expected);
+  if (!image) return false;
   if (!destination_) {
     if (const std::uint32_t code = OpenDestination(); code != 0) {
       FailOnFile(path_, kFileNotWritten, CodeReason(code));
@@ -189,6 +197,19 @@ bool HiveRegistry::WriteImage(const std::vector<OverlayRegistry::KeyChanges>& ch
     FailOnFile(path_, kFileNotWritten, Reason(errno));
   }
   return true;
+}
+
+std::optional<std::string> HiveRegistry::Refusal() {
+  const std::vector<OverlayRegistry::KeyChanges> changes = overlay_->Changes();
+  if (changes.empty()) return std::nullopt;
+  try {
+    if (use_ == Use::Read) FailOnFile(path_, kFileIsReadOnly);
+    HiveExpectations expected;
+    ChangedImage(changes, expected);
+  } catch (const Exception& refused) {
+    return refused.Message();
+  }
+  return std::nullopt;
 }
 
 bool HiveRegistry::Foreign(RegKey key) const {

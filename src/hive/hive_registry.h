@@ -85,9 +85,18 @@ class HiveRegistry final : public RegistryApi {
   // Removes a prepared file: the hive stays as it is.
   void Abandon();
 
+  // What Commit would refuse of the changes so far, whatever the disk (a hive not shut down
+  // cleanly, a name or value the hive library would write wrongly, a read-only hive), found
+  // without writing anything; or nothing. For a plan, which must fail where the command would.
+  std::optional<std::string> Refusal();
+
  private:
   bool Foreign(RegKey key) const;
   bool WriteChanges(const std::vector<OverlayRegistry::KeyChanges>& changes);
+  // An image of the hive that holds the changes; empty when they change nothing. Raises
+  // Exception for what is refused.
+  HiveHandle ChangedImage(const std::vector<OverlayRegistry::KeyChanges>& changes,
+                          HiveExpectations& expected);
   // The changes written by hivex into the fresh file; false when the hive does not change.
   bool WriteImage(const std::vector<OverlayRegistry::KeyChanges>& changes,
                   HiveExpectations& expected);

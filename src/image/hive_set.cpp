@@ -11,6 +11,13 @@ HiveRegistry& HiveSet::Open(const std::string& path, RootKey root, HiveRegistry:
   return *hives_.back();
 }
 
+std::optional<std::string> HiveSet::Refusal() {
+  for (const auto& hive : hives_) {
+    if (auto refused = hive->Refusal()) return refused;
+  }
+  return std::nullopt;
+}
+
 std::vector<std::string> HiveSet::Warnings() const {
   std::vector<std::string> warnings;
   for (const auto& hive : hives_) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@ class HiveSet {
   // Opens and holds the next hive; raises Exception naming it as the hive store does.
   HiveRegistry& Open(const std::string& path, RootKey root, HiveRegistry::Use use,
                      HiveFileCalls calls = {});
+
+  // What Commit would refuse whatever the disk, found without writing; or nothing.
+  std::optional<std::string> Refusal();
 
   // Why what the hives show may be out of date, one line each.
   std::vector<std::string> Warnings() const;

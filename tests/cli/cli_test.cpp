@@ -120,7 +120,7 @@ TEST_F(Cli, HelpVersionAndEveryUsageErrorSayWhatTheyShould) {
 
   struct Case {
     std::vector<std::string> args;
-    const char* error;
+    std::string error;
   };
   const Case cases[] = {
       {{}, "no command given"},
@@ -131,8 +131,9 @@ TEST_F(Cli, HelpVersionAndEveryUsageErrorSayWhatTheyShould) {
       {{"--registry"}, "--registry needs a FILE"},
       {{"--registry", "a", "--registry", "b", "status"}, "--registry is given twice"},
       {{"--user", "status"}, "--user works only with --registry FILE"},
-      {{"--json", "export", "f"}, "--json works only with list, status, apply and defaults"},
-      {{"system", "--json"}, "--json works only with list, status, apply and defaults"},
+      {{"--json", "export", "f"},
+       "--json works only with list, status, apply, defaults and profiles"},
+      {{"system", "--json"}, "--json works only with list, status, apply, defaults and profiles"},
       {{"status", "extra"}, "status takes no arguments"},
       {{"list", "x"}, "list takes no arguments"},
       {{"apply"}, "apply needs ROWS"},
@@ -153,7 +154,8 @@ TEST_F(Cli, HelpVersionAndEveryUsageErrorSayWhatTheyShould) {
       {{"plan", "14"}, "no row 14: rows are 0 to 13"},
       {{"plan", "defaults", "x"}, "plan takes one argument"},
       {{"plan", "1", "--backup", "b.reg"}, "--backup works only with apply and defaults"},
-      {{"plan", "1", "--json"}, "--json works only with list, status, apply and defaults"},
+      {{"plan", "1", "--json"},
+       "--json works only with list, status, apply, defaults and profiles"},
       {{"backup"}, "backup needs a FILE"},
       {{"backup", "a.reg", "b.reg"}, "backup takes one argument"},
       {{"backup", "a.reg", "--backup", "b.reg"}, "--backup works only with apply and defaults"},
@@ -165,6 +167,25 @@ TEST_F(Cli, HelpVersionAndEveryUsageErrorSayWhatTheyShould) {
       {{"script", "1", "s.reg", "--part", "both"}, "no part both: --part takes machine or user"},
       {{"script", "1", "s.reg", "--part"}, "--part needs machine or user"},
       {{"apply", "1", "--part", "user"}, "--part works only with script"},
+      {{"--image"}, "--image needs a DIR"},
+      {{"--image", "d", "--registry", "f", "status"},
+       "--image and --registry cannot be given together"},
+      {{"--image", "d", "--user", "status"}, "--user works only with --registry FILE"},
+      {{"--image", "d", "--profile"},
+       "--profile needs WHO: a profile's name or SID, default or all"},
+      {{"--profile", "all", "status"}, "--profile works only with --image DIR"},
+      {{"profiles"}, "profiles works only with --image DIR"},
+      {{"--image", "d", "profiles", "x"}, "profiles takes no arguments"},
+      {{"import"}, "import needs a FILE"},
+      {{"import", "a.reg", "b.reg"}, "import takes one argument"},
+      {{"import", "a.reg", "--json"},
+       "--json works only with list, status, apply, defaults and profiles"},
+      {{"import", "a.reg", "--backup", "b.reg"}, "--backup works only with apply and defaults"},
+      {{"plan", "import"}, "plan import needs a FILE"},
+      {{"plan", "import", "a.reg", "b.reg"}, "plan import takes one argument"},
+      // A word goes into its message whole: a % in it is no format, and a long one is not cut.
+      {{"frob%s%n"}, "unknown command frob%s%n"},
+      {{"--" + std::string(300, 'x')}, "unknown option --" + std::string(300, 'x')},
   };
   for (const Case& c : cases) {
     const Result bad = Run(c.args);
@@ -176,11 +197,30 @@ TEST_F(Cli, HelpVersionAndEveryUsageErrorSayWhatTheyShould) {
 
 TEST_F(Cli, HelpListsEveryCommandAndOption) {
   const std::string help = Run({"--help"}).out;
-  for (const char* word :
-       {"  list ", "  status ", "  apply ROWS ", "  defaults ", "  plan ROWS ", "  plan defaults ",
-        "  backup FILE ", "  script ROWS FILE ", "  export FILE ", "  system ",
-        "  --registry FILE ", "  --user ", "  --any-system ", "  --backup FILE ",
-        "  --part machine ", "  --part user ", "  --json ", "--help ", "  --version "}) {
+  for (const char* word : {"  list ",
+                           "  status ",
+                           "  apply ROWS ",
+                           "  defaults ",
+                           "  plan ROWS ",
+                           "  plan defaults ",
+                           "  backup FILE ",
+                           "  import FILE ",
+                           "  plan import FILE ",
+                           "  script ROWS FILE ",
+                           "  export FILE ",
+                           "  system ",
+                           "  profiles ",
+                           "  --registry FILE ",
+                           "  --image DIR ",
+                           "  --profile WHO ",
+                           "  --user ",
+                           "  --any-system ",
+                           "  --backup FILE ",
+                           "  --part machine ",
+                           "  --part user ",
+                           "  --json ",
+                           "--help ",
+                           "  --version "}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;
   }
 }
