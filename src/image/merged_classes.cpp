@@ -90,6 +90,26 @@ RegStatus MergedClasses::OpenTree(Tree tree, const View& from, std::string_view 
   return status;
 }
 
+MergedClasses::Tree MergedClasses::TreeForNewKey(const Names& path) {
+  // The nearest key above it that either tree has decides: the user's when the user's tree has
+  // it, as its values are; below the root, which both trees have, the machine's.
+  for (std::size_t length = path.size() - 1; length > 0; --length) {
+    const Names above(path.begin(), path.begin() + static_cast<std::ptrdiff_t>(length));
+    for (const Tree tree : {Tree::User, Tree::Machine}) {
+      if (tree == Tree::User && !user_classes_) continue;
+      RegKey key = 0;
+      if (store_.OpenKey(
+              RootHandle(tree == Tree::User ? kUserRoot : kMachineRoot),
+              TreePath(tree == Tree::User ? kUserClasses : kMachineClasses, above).c_str(),
+              kKeyRead, &key) == kErrorSuccess) {
+        store_.CloseKey(key);
+        return tree;
+      }
+    }
+  }
+  return Tree::Machine;
+}
+
 RegStatus MergedClasses::OpenKey(RegKey base, const char* sub, std::uint32_t access,
                                  RegKey* result) {
   return OpenView(base, sub, access, false, result, nullptr);
@@ -145,15 +165,14 @@ RegStatus MergedClasses::OpenView(RegKey base, const char* sub_text, std::uint32
   std::uint32_t how = kRegOpenedExistingKey;
   if (!opened.user && !opened.machine) {
     if (!create) return kErrorFileNotFound;
-    // A key made through the view is the machine's.
+    const Tree tree = TreeForNewKey(opened.path);
     RegKey made = 0;
-    const RegStatus status =
-        from->machine
-            ? store_.CreateKey(from->machine.get(), std::string(sub).c_str(), access, &made, &how)
-            : store_.CreateKey(RootHandle(kMachineRoot),
-                               TreePath(kMachineClasses, opened.path).c_str(), access, &made, &how);
+    const RegStatus status = store_.CreateKey(
+        RootHandle(tree == Tree::User ? kUserRoot : kMachineRoot),
+        TreePath(tree == Tree::User ? kUserClasses : kMachineClasses, opened.path).c_str(), access,
+        &made, &how);
     if (status != kErrorSuccess) return status;
-    opened.machine = RegistryKeyHandle(store_, made);
+    (tree == Tree::User ? opened.user : opened.machine) = RegistryKeyHandle(store_, made);
     ++*revision_;
   }
   if (disposition != nullptr) *disposition = how;

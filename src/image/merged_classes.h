@@ -11,8 +11,12 @@
 //   machine's values of that key are not shown;
 // - a key written (made) under HKEY_CLASSES_ROOT is stored in the machine's tree;
 // - a value written to a key that the user's tree has is stored there, else in the machine's.
-// The documents say nothing of removals. Here a value is removed from the key whose values are
-// shown, and a key from both trees, so that a key removed through the view is gone from it.
+// The documents leave open where a key goes that is made below a key of the user's tree. Made in
+// the machine's tree it would reach every account, and a per-user key removed and put back (a
+// backup imported) would come back machine-wide; so such a key goes to the user's tree, as the
+// values of the key above it do. Below the root, which both trees have, keys are the machine's.
+// The documents say nothing of removals either. Here a value is removed from the key whose values
+// are shown, and a key from both trees, so that a key removed through the view is gone from it.
 #pragma once
 
 #include <cstdint>
@@ -83,6 +87,8 @@ class MergedClasses final : public RegistryApi {
                      std::uint32_t access, RegistryKeyHandle& key);
   RegStatus OpenView(RegKey base, const char* sub, std::uint32_t access, bool create,
                      RegKey* result, std::uint32_t* disposition);
+  // The tree a key the view does not have yet is made in.
+  Tree TreeForNewKey(const Names& path);
   // The key whose values the view shows.
   RegKey Shown(const View& view) const;
   RegStatus Listed(View& view);

@@ -305,5 +305,276 @@ TEST_F(ImageCli, EveryCommandDoesOnAnImageWhatItDoesOnASnapshotOfTheSameState) {
   }
 }
 
+// A value's line as regfexport shows it, or that the key or value is not there.
+std::string ValueIn(const std::vector<std::string>& records, const std::string& key,
+                    const std::string& name) {
+  bool key_there = false;
+  for (const std::string& record : records) {
+    if (record == "K " + key) key_there = true;
+    if (record.rfind("V " + key + "\t" + name + "\t", 0) == 0) {
+      return record.substr(record.rfind('\t') + 1);
+    }
+  }
+  return key_there ? "no value" : "no key";
+}
+
+TEST_F(ImageCli, ProfilesListsTheAccountsWithTheirHivesAndThenTheDefaultProfile) {
+  const ImageRun listed = Image("", {"profiles"});
+  EXPECT_EQ(listed.code, 0) << listed.err;
+  EXPECT_EQ(listed.err, "");
+  EXPECT_EQ(listed.out, "alice\t" + std::string(kAliceSid) + "\t" + Dir() +
+                            "/Users/alice\tNTUSER.DAT: yes\tUsrClass.dat: yes\n"
+                            "Bob\t" +
+                            kBobSid + "\t" + Dir() +
+                            "/Users/bob\tNTUSER.DAT: yes\tUsrClass.dat: no\n"
+                            "default\t-\t" +
+                            Dir() + "/Users/Default\tNTUSER.DAT: yes\tUsrClass.dat: no\n");
+  const ImageRun json = Image("", {"profiles", "--json"});
+  EXPECT_EQ(json.code, 0);
+  EXPECT_EQ(json.out,
+            "{\n  \"profiles\": [\n"
+            "    {\"name\": \"alice\", \"sid\": \"" +
+                std::string(kAliceSid) +
+                "\", \"profile_path\": \"C:\\\\Users\\\\alice\", \"folder\": \"" + Dir() +
+                "/Users/alice\", \"ntuser_dat\": true, \"usrclass_dat\": true},\n"
+                "    {\"name\": \"Bob\", \"sid\": \"" +
+                kBobSid +
+                "\", \"profile_path\": \"%SystemDrive%\\\\Users\\\\Bob\", \"folder\": \"" + Dir() +
+                "/Users/bob\", \"ntuser_dat\": true, \"usrclass_dat\": false},\n"
+                "    {\"name\": \"default\", \"sid\": null, \"profile_path\": "
+                "\"%SystemDrive%\\\\Users\\\\Default\", \"folder\": \"" +
+                Dir() +
+                "/Users/Default\", \"ntuser_dat\": true, \"usrclass_dat\": false}\n  ]\n}\n");
+
+  // A profile on another drive, and one whose folder has no hive, are listed as such.
+  GrowHive(Root() / kSoftwareHive,
+           "[\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList\\S-1-5-21-9-9-9-1005]\n"
+           "\"ProfileImagePath\"=hex(1):44,00,3a,00,5c,00,55,00,5c,00,63,00,00,00\n\n"
+           "[\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList\\S-1-5-21-9-9-9-1006]\n"
+           "\"ProfileImagePath\"=hex(1):43,00,3a,00,5c,00,55,00,73,00,65,00,72,00,73,00,5c,00,"
+           "50,00,75,00,62,00,6c,00,69,00,63,00,00,00\n\n");
+  const std::string out = Image("", {"profiles"}).out;
+  EXPECT_NE(out.find("c\tS-1-5-21-9-9-9-1005\tnot on this volume: D:\\U\\c\tNTUSER.DAT: no\t"
+                     "UsrClass.dat: no\n"),
+            std::string::npos)
+      << out;
+  EXPECT_NE(out.find("Public\tS-1-5-21-9-9-9-1006\t" + Dir() +
+                     "/Users/Public\tNTUSER.DAT: no\tUsrClass.dat: no\n"),
+            std::string::npos)
+      << out;
+}
+
+TEST_F(ImageCli, AProfileIsNeededAndOneTheImageHasWithNothingWritten) {
+  const std::map<std::string, std::string> before = FilesBelow(Root());
+  const std::string choices =
+      "alice (" + std::string(kAliceSid) + "), Bob (" + kBobSid + "), default or all";
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+  };
+  const Case cases[] = {
+      {{"apply", "all"}, "with --image this command needs --profile WHO, one of: " + choices},
+      {{"--profile", "carol", "apply", "all"},
+       "no profile carol in this installation; give one of: " + choices},
+      {{"--profile", "S-1-5-18", "status"},
+       "no profile S-1-5-18 in this installation; give one of: " + choices},
+      {{"--profile", ".DEFAULT", "defaults"},
+       "no profile .DEFAULT in this installation; give one of: " + choices},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--image", Dir()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ImageRun run = RunQuillmarkCli(args);
+    EXPECT_EQ(run.code, 2) << c.error;
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "error: " + c.error + "\nsee quillmark-cli --help\n");
+  }
+  // By name (in any case) or SID.
+  EXPECT_EQ(Image("BOB", {"status"}).code, 0);
+  EXPECT_EQ(Image(kAliceSid, {"status"}).code, 0);
+  EXPECT_EQ(FilesBelow(Root()), before);
+}
+
+TEST_F(ImageCli, TheMergedClassesAreReadAndWrittenAsTheDocumentsSay) {
+  // alice's UsrClass.dat holds "Copy To": her row reads ticked, bob's does not.
+  EXPECT_EQ(Image("alice", {"status"}).out.substr(0, 4), "0 [x");
+  EXPECT_EQ(Image("bob", {"status"}).out.substr(0, 4), "0 [ ");
+  const std::string copy_to =
+      "HKEY_CLASSES_ROOT\\AllFilesystemObjects\\shellex\\"
+      "ContextMenuHandlers\\Copy To";
+  const std::string move_to =
+      "HKEY_CLASSES_ROOT\\AllFilesystemObjects\\shellex\\"
+      "ContextMenuHandlers\\Move To";
+  // Unticked, both keys are kept with an empty value: the value of alice's key goes to her key,
+  // and the key she lacks is made in her tree too, below her ContextMenuHandlers.
+  ASSERT_EQ(Image("alice", {"apply", "none"}).code, 0);
+  const std::vector<std::string> users = HiveRecords(kAliceClasses, "HKEY_CLASSES_ROOT");
+  EXPECT_EQ(ValueIn(users, copy_to, ""), "");
+  EXPECT_EQ(ValueIn(users, move_to, ""), "");
+  const std::string machine_move_to =
+      "HKEY_CLASSES_ROOT\\Classes\\AllFilesystemObjects\\"
+      "shellex\\ContextMenuHandlers\\Move To";
+  EXPECT_EQ(ValueIn(HiveRecords(kSoftwareHive, "HKEY_CLASSES_ROOT"), machine_move_to, ""),
+            "no key");
+  // A key below keys only the machine's tree has is made there: "Open With Notepad".
+  ASSERT_EQ(Image("alice", {"apply", "10"}).code, 0);
+  EXPECT_EQ(ValueIn(HiveRecords(kSoftwareHive, "HKEY_CLASSES_ROOT"),
+                    "HKEY_CLASSES_ROOT\\Classes\\*\\shell\\Open With Notepad\\command", ""),
+            "NOTEPAD.EXE %V");
+  EXPECT_EQ(ValueIn(HiveRecords(kAliceClasses, "HKEY_CLASSES_ROOT"),
+                    "HKEY_CLASSES_ROOT\\*\\shell\\Open With Notepad\\command", ""),
+            "no key");
+  // Defaults removes both keys: from the trees that had them, so that the view has neither.
+  ASSERT_EQ(Image("alice", {"defaults"}).code, 0);
+  EXPECT_EQ(ValueIn(HiveRecords(kAliceClasses, "HKEY_CLASSES_ROOT"), copy_to, ""), "no key");
+  EXPECT_EQ(ValueIn(HiveRecords(kAliceClasses, "HKEY_CLASSES_ROOT"), move_to, ""), "no key");
+  EXPECT_EQ(Image("alice", {"status"}).out.substr(0, 4), "0 [ ");
+  // Her other class key stays hers.
+  EXPECT_EQ(ValueIn(HiveRecords(kAliceClasses, "HKEY_CLASSES_ROOT"),
+                    "HKEY_CLASSES_ROOT\\Directory\\shell\\alice verb", ""),
+            "hers");
+}
+
+TEST_F(ImageCli, CurrentControlSetIsTheSetSelectCurrentNames) {
+  const ImageRun plan = Image("alice", {"plan", "2"});
+  EXPECT_NE(plan.out.find("~ [HKEY_LOCAL_MACHINE\\SYSTEM\\CurrentControlSet\\Control] "
+                          "\"WaitToKillServiceTimeout\"=\"2000\" (was \"12000\")"),
+            std::string::npos)
+      << plan.out;
+  const std::vector<std::string> before = HiveRecords(kSystemHive, "SYSTEM");
+  ASSERT_EQ(Image("alice", {"apply", "2"}).code, 0);
+  const std::vector<std::string> after = HiveRecords(kSystemHive, "SYSTEM");
+  EXPECT_EQ(ValueIn(after, "SYSTEM\\ControlSet002\\Control", "WaitToKillServiceTimeout"), "2000");
+  EXPECT_EQ(RecordsBelow(after, "SYSTEM\\ControlSet001", true),
+            RecordsBelow(before, "SYSTEM\\ControlSet001", true));
+}
+
+TEST_F(ImageCli, TheDefaultProfileIsUsersDefaultAndNeverTheSystemsDefaultHive) {
+  const std::string system_default = ReadWholeFile(Root() / kDefaultHive);
+  const std::string alice = ReadWholeFile(Root() / kAliceUser);
+  const ImageRun applied = Image("default", {"apply", "3,12"});
+  EXPECT_EQ(applied.code, 0) << applied.err;
+  const std::vector<std::string> user = HiveRecords(kDefaultUser, "HKEY_CURRENT_USER");
+  EXPECT_EQ(ValueIn(user, "HKEY_CURRENT_USER\\Control Panel\\Desktop", "MenuShowDelay"), "8");
+  EXPECT_EQ(ValueIn(user, "HKEY_CURRENT_USER\\Control Panel\\Mouse", "MouseHoverTime"), "50");
+  EXPECT_EQ(ReadWholeFile(Root() / kDefaultHive), system_default);
+  EXPECT_EQ(ReadWholeFile(Root() / kAliceUser), alice);
+  for (const char* who : {"all", "default"}) {
+    Image(who, {"defaults"});
+    EXPECT_EQ(ReadWholeFile(Root() / kDefaultHive), system_default) << who;
+  }
+}
+
+TEST_F(ImageCli, AllProfilesRunInTurnAndThenTheDefaultTheMachineWrittenOnce) {
+  const std::string software = ReadWholeFile(Root() / kSoftwareHive);
+  const ImageRun run = Image("all", {"apply", "3"});
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  // A heading before each profile's rows, in the order of the list, the default last.
+  const std::size_t alice = run.out.find("profile alice (" + std::string(kAliceSid) + "):\n0 [ ]");
+  const std::size_t bob = run.out.find("profile Bob (" + std::string(kBobSid) + "):\n0 [ ]");
+  const std::size_t last = run.out.find("profile default:\n0 [ ]");
+  EXPECT_NE(alice, std::string::npos) << run.out;
+  EXPECT_LT(alice, bob) << run.out;
+  EXPECT_LT(bob, last) << run.out;
+  EXPECT_NE(last, std::string::npos) << run.out;
+  for (const char* user : {kAliceUser, kBobUser, kDefaultUser}) {
+    EXPECT_EQ(ValueIn(HiveRecords(user, "HKEY_CURRENT_USER"),
+                      "HKEY_CURRENT_USER\\Control Panel\\Desktop", "MenuShowDelay"),
+              "8")
+        << user;
+  }
+  EXPECT_NE(ReadWholeFile(Root() / kSoftwareHive), software);
+  EXPECT_EQ(ValueIn(HiveRecords(kSoftwareHive, "SOFTWARE"),
+                    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\System", "EnableLUA"),
+            "1");
+
+  // With --json, an object for each profile, in one list.
+  const ImageRun json = Image("all", {"status", "--json"});
+  EXPECT_EQ(json.code, 0);
+  EXPECT_EQ(json.out.rfind("[\n{\n  \"profile\": \"alice\",\n  \"sid\": \"" +
+                               std::string(kAliceSid) + "\",\n  \"rows\": [\n",
+                           0),
+            0u)
+      << json.out;
+  EXPECT_NE(json.out.find("}\n,\n{\n  \"profile\": \"default\",\n  \"sid\": null,\n"),
+            std::string::npos)
+      << json.out;
+  EXPECT_EQ(json.out.substr(json.out.size() - 4), "}\n]\n");
+}
+
+TEST_F(ImageCli, AFailingProfileStopsTheOnesAfterItAndWhatWasDoneIsWritten) {
+  // Defaults needs the Explorer policies key, which the default profile lacks: the users are
+  // done, the default profile stops where the engine stops, as on any registry.
+  const ImageRun run = Image("all", {"defaults"});
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.err, "error: profile default: Failed to set data for 'NoLowDiskSpaceChecks'\n");
+  EXPECT_NE(run.out.find("profile default:\nnot read back: the command stopped at its failure; "
+                         "the check boxes as the window shows them now:\n"),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("what the registry holds now: quillmark-cli --image " + Dir() +
+                         " --profile default status\n"),
+            std::string::npos);
+  EXPECT_EQ(ValueIn(HiveRecords(kDefaultUser, "HKEY_CURRENT_USER"),
+                    "HKEY_CURRENT_USER\\Control Panel\\Desktop", "MenuShowDelay"),
+            "400");
+  // A profile after the one that failed is not run: the default profile first, then the users.
+  GrowHive(Root() / kBobUser, "[\\Control Panel\\Desktop]\n\"AutoEndTasks\"=dword:00000001\n\n");
+  const ImageRun stopped = Image("all", {"status"});
+  EXPECT_EQ(stopped.code, 1);
+  EXPECT_EQ(stopped.err, "error: profile Bob (" + std::string(kBobSid) +
+                             "): Invalid data type for 'AutoEndTasks'\n");
+  EXPECT_NE(stopped.out.find("profile default:\nnot run: the command stopped at the failure of a "
+                             "profile before this one\n"),
+            std::string::npos)
+      << stopped.out;
+}
+
+TEST_F(ImageCli, TheWayBackIsTheBackupImported) {
+  for (const char* who : {"alice", "all"}) {
+    SCOPED_TRACE(who);
+    fs::remove_all(Root());
+    fs::copy(grown_, Root(), fs::copy_options::recursive);
+    std::map<std::string, std::vector<std::string>> before;
+    for (const char* hive :
+         {kSoftwareHive, kSystemHive, kAliceUser, kAliceClasses, kBobUser, kDefaultUser}) {
+      before[hive] = Sorted(HiveRecords(hive, "ROOT"));
+    }
+    const ImageRun applied = Image(who, {"apply", "all", "--backup", File("before.reg")});
+    ASSERT_EQ(applied.code, 0) << applied.err;
+    std::vector<std::string> backups = {File("before.reg")};
+    if (std::string(who) == "all") {
+      backups = {File("before-alice.reg"), File("before-Bob.reg"), File("before-default.reg")};
+    }
+    const std::vector<std::string> profiles =
+        std::string(who) == "all" ? std::vector<std::string>{"alice", "Bob", "default"}
+                                  : std::vector<std::string>{"alice"};
+    for (std::size_t i = 0; i < backups.size(); ++i) {
+      const ImageRun imported = Image(profiles[i], {"import", backups[i]});
+      EXPECT_EQ(imported.code, 0) << imported.err;
+      EXPECT_EQ(imported.out, "");
+    }
+    for (const auto& [hive, records] : before) {
+      // The tweaks' keys and values are as they were; a key that held none of the tweaks'
+      // values before stays, empty, as the backup says it will.
+      std::vector<std::string> after = Sorted(HiveRecords(hive.c_str(), "ROOT"));
+      // Keys new since, with no value at or below them: the empty keys the backup leaves.
+      std::vector<std::string> values;
+      for (const std::string& record : after) {
+        if (record[0] != 'K') values.push_back(record.substr(2, record.find('\t') - 2) + "\\");
+      }
+      std::erase_if(after, [&](const std::string& record) {
+        const std::string key = record.substr(2) + "\\";
+        return record[0] == 'K' &&
+               std::find(records.begin(), records.end(), record) == records.end() &&
+               std::none_of(values.begin(), values.end(),
+                            [&](const std::string& path) { return path.rfind(key, 0) == 0; });
+      });
+      EXPECT_EQ(after, records) << hive << "\n" << Difference(after, records);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quillmark::testing

@@ -115,15 +115,35 @@ TEST(MergedClasses, WritesLandWhereTheDocumentsSendThem) {
        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\*\\shell]\r\n\r\n"
        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\*\\shell\\runas]\r\n@=\"machine\"\r\n\r\n"
        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\Directory\\shell]\r\n@=\"none\"\r\n\r\n"},
-      {"a new key is the machine's, also below a key the user's tree has",
+      {"a new key below a key the user's tree has is the user's, as that key's values are",
        [](TRegistry& r) {
          r.OpenAsCurrent("\\*\\shell\\runas\\command", true);
          r.WriteText("", "cmd");
        },
        "[HKEY_CURRENT_USER\\Software\\Classes\\*\\shell\\runas]\r\n@=\"user\"\r\n\r\n"
+       "[HKEY_CURRENT_USER\\Software\\Classes\\*\\shell\\runas\\command]\r\n@=\"cmd\"\r\n\r\n"
        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\*\\shell]\r\n\r\n"
        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\*\\shell\\runas]\r\n@=\"machine\"\r\n\r\n"
-       "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\*\\shell\\runas\\command]\r\n@=\"cmd\"\r\n\r\n"
+       "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\Directory\\shell]\r\n\r\n"},
+      {"a new key below a key only the machine's tree has is the machine's",
+       [](TRegistry& r) {
+         r.OpenAsCurrent("\\Directory\\shell\\Command Prompt Here\\command", true);
+         r.WriteText("", "cmd.exe /k cd %V");
+       },
+       "[HKEY_CURRENT_USER\\Software\\Classes\\*\\shell\\runas]\r\n@=\"user\"\r\n\r\n"
+       "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\*\\shell]\r\n\r\n"
+       "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\*\\shell\\runas]\r\n@=\"machine\"\r\n\r\n"
+       "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\Directory\\shell\\Command Prompt Here\\command]"
+       "\r\n@=\"cmd.exe /k cd %V\"\r\n\r\n"},
+      {"a new key below the root is the machine's",
+       [](TRegistry& r) {
+         r.OpenAsCurrent("\\.quill\\shell", true);
+         r.WriteText("", "open");
+       },
+       "[HKEY_CURRENT_USER\\Software\\Classes\\*\\shell\\runas]\r\n@=\"user\"\r\n\r\n"
+       "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\*\\shell]\r\n\r\n"
+       "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\*\\shell\\runas]\r\n@=\"machine\"\r\n\r\n"
+       "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\.quill\\shell]\r\n@=\"open\"\r\n\r\n"
        "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Classes\\Directory\\shell]\r\n\r\n"},
       {"a key removed through the view goes from both trees",
        [](TRegistry& r) { r.RemoveKey("\\*\\shell\\runas"); },
