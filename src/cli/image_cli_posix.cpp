@@ -133,9 +133,10 @@ struct Section {
 };
 
 // The command's own work over one profile's registry. A plan also does the command in memory,
-// never written, so that the next profile's plan starts from the state this one leaves.
+// never written: the next profile's plan starts from the state this one leaves, and what writing
+// that state would refuse is known.
 void RunSection(const Command& command, const std::string& script, RegistryApi& store,
-                bool more_follow, Section& section) {
+                Section& section) {
   section.run = true;
   if (command.plan) {
     const RestartFlagKept flag;
@@ -143,7 +144,7 @@ void RunSection(const Command& command, const std::string& script, RegistryApi& 
                                      : MakePlan(store, nullptr, command.engine, section.list);
     section.changes = plan.changes;
     section.failure = plan.failure;
-    if (!section.failure && more_follow) {
+    if (!section.failure) {
       if (command.script) {
         ApplyRegistryScript(store, script);
       } else {
@@ -234,7 +235,7 @@ int RunImageCommand(const Options& options, const Command& command, std::ostream
   for (std::size_t i = 0; i < chosen.size(); ++i) {
     sections[i].profile = chosen[i];
     if (stopped) continue;
-    RunSection(command, script, *stores[i], i + 1 < chosen.size(), sections[i]);
+    RunSection(command, script, *stores[i], sections[i]);
     stopped = sections[i].failure.has_value();
   }
 

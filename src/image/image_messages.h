@@ -1,5 +1,5 @@
 // What quillmark-cli says about an offline Windows installation: each text follows the folder's
-// or the hive's name and a colon; %s stands for a path, a name or a reason.
+// or the hive's name and a colon; each %s stands for a path, a name or a reason, in turn.
 #pragma once
 
 namespace quillmark {
@@ -22,8 +22,8 @@ inline constexpr const char* kImageNoCurrentSet =
 inline constexpr const char* kImageCurrentSetMissing =
     "%s, the current control set as Select\\Current names it, is missing";
 inline constexpr const char* kImageProfileWithoutFolder =
-    "the profile %s has no folder on this volume";
-inline constexpr const char* kImageProfileWithoutHive = "the profile %s has no NTUSER.DAT";
+    "the profile %s has no folder on this volume (its folder: %s)";
+inline constexpr const char* kImageProfileWithoutHive = "the profile %s has no NTUSER.DAT in %s";
 
 // After a rename that failed part way, before the names of the hives replaced already.
 inline constexpr const char* kHivesPartlyReplaced =

@@ -6,6 +6,7 @@
 #include "fileio/file_failure.h"
 #include "image/image_files.h"
 #include "image/image_messages.h"
+#include "regfile/windows_1252.h"
 #include "registry/tregistry.h"
 
 namespace quillmark {
@@ -45,9 +46,23 @@ std::string CurrentSet(HiveRegistry& system) {
   return name;
 }
 
+// A message's text with each %s put in, in turn, whole.
+std::string Filled(const char* text, const std::vector<std::string>& words) {
+  std::string filled = text;
+  std::size_t at = 0;
+  for (const std::string& word : words) {
+    at = filled.find("%s", at);
+    if (at == std::string::npos) break;
+    filled.replace(at, 2, word);
+    at += word.size();
+  }
+  return filled;
+}
+
 // How a profile is named in messages: "alice (S-1-5-21-...)", or "default".
 std::string Called(const Profile& profile) {
-  return profile.sid.empty() ? profile.name : profile.name + " (" + profile.sid + ")";
+  const std::string name = Windows1252ToUtf8(profile.name);
+  return profile.sid.empty() ? name : name + " (" + profile.sid + ")";
 }
 
 }  // namespace
@@ -78,11 +93,12 @@ RegistryApi& WindowsInstallation::RegistryOf(const Profile& profile) {
     if (view.profile == &profile) return *view.merged;
   }
   if (!profile.folder) {
-    FailOnFile(dir_, kImageProfileWithoutFolder,
-               Called(profile) + " (its folder: " + profile.windows_path + ")");
+    throw Exception(dir_ + ": " +
+                    Filled(kImageProfileWithoutFolder, {Called(profile), profile.windows_path}));
   }
   if (!profile.ntuser) {
-    FailOnFile(dir_, kImageProfileWithoutHive, Called(profile) + " in " + *profile.folder);
+    throw Exception(dir_ + ": " +
+                    Filled(kImageProfileWithoutHive, {Called(profile), *profile.folder}));
   }
   HiveRegistry* user = &hives_.Open(*profile.ntuser, kUserRoot, use_, calls_);
   HiveRegistry* classes =

@@ -5,24 +5,36 @@
 #include <gtest/gtest.h>
 #include <hivex.h>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/cli.h"
 #include "core/ascii_case.h"
+#include "core/failure_classes.h"
+#include "fileio/file_api.h"
 #include "image/installation_folder.h"
+#include "image/windows_installation.h"
 #include "regfile/registry_script.h"
 #include "support/files.h"
 #include "support/fixtures.h"
 #include "support/hive_files.h"
 #include "support/hive_records.h"
+#include "tweaks/engine_command.h"
+#include "tweaks/headless_tweak_list.h"
 
 namespace quillmark::testing {
 namespace {
@@ -574,6 +586,319 @@ TEST_F(ImageCli, TheWayBackIsTheBackupImported) {
       EXPECT_EQ(after, records) << hive << "\n" << Difference(after, records);
     }
   }
+}
+
+// A hive's base block changed in place: a word at an offset, the checksum put right again.
+void SetHiveWord(const fs::path& hive, std::size_t offset, std::uint32_t word) {
+  Patch(hive, offset, LittleEndian(word));
+  FixChecksum(hive);
+}
+
+TEST_F(ImageCli, WhatCannotBeWrittenSafelyIsRefusedWithNothingWritten) {
+  const std::string hibernated =
+      Dir() +
+      ": this Windows is hibernated (hiberfil.sys): it would resume with the registry it "
+      "holds in memory and write that over any change, so nothing is changed; start it "
+      "and shut it down fully first";
+  const std::string alice_user = (Root() / kAliceUser).string();
+  const std::string system = (Root() / kSystemHive).string();
+  const std::string unclean =
+      alice_user +
+      ": the hive was not shut down cleanly, and its transaction logs may hold "
+      "changes that have not reached it, so it is not written; start that Windows "
+      "and shut it down cleanly first";
+  const std::string warned = "warning: " + alice_user +
+                             ": the hive was not shut down cleanly: its transaction logs may hold "
+                             "changes that have not reached it, so what it shows may be out of "
+                             "date\n";
+  Write(File("import.reg"),
+        "Windows Registry Editor Version 5.00\n\n"
+        "[HKEY_CURRENT_USER\\Control Panel\\Mouse]\n\"MouseHoverTime\"=\"9\"\n");
+  struct Case {
+    const char* what;
+    std::function<void()> damage;
+    std::vector<std::string> args;
+    std::string err;  // whole, or its start where the rows' pointer follows
+  };
+  const std::vector<Case> cases = {
+      {"hibernated, apply",
+       [&] {
+         Write((Root() / "HiberFil.sys").string(), std::string("HIBR") + std::string(60, '\0'));
+       },
+       {"--profile", "alice", "apply", "all"},
+       "error: " + hibernated + "\n"},
+      {"hibernated, defaults for all",
+       [&] { Write((Root() / "hiberfil.sys").string(), "hibr...."); },
+       {"--profile", "all", "defaults"},
+       "error: " + hibernated + "\n"},
+      {"hibernated, import",
+       [&] { Write((Root() / "hiberfil.sys").string(), "hIbR...."); },
+       {"--profile", "bob", "import", File("import.reg")},
+       "error: " + hibernated + "\n"},
+      {"hibernated, plan",
+       [&] { Write((Root() / "hiberfil.sys").string(), "hibr...."); },
+       {"--profile", "bob", "plan", "all"},
+       "error: " + hibernated + "\n"},
+      {"not shut down cleanly, apply",
+       [&] { SetHiveWord(Root() / kAliceUser, 8, 7); },
+       {"--profile", "alice", "apply", "3"},
+       warned + "error: " + unclean + "\n"},
+      {"not shut down cleanly, plan",
+       [&] { SetHiveWord(Root() / kAliceUser, 8, 7); },
+       {"--profile", "alice", "plan", "3"},
+       warned + "error: " + unclean + "\n"},
+      {"not shut down cleanly, import",
+       [&] { SetHiveWord(Root() / kAliceUser, 8, 7); },
+       {"--profile", "all", "import", File("import.reg")},
+       warned + "error: " + unclean + "\n"},
+      {"no Select\\Current",
+       [&] {
+         MakeHive(Root() / kSystemHive,
+                  "[\\ControlSet001]\n\n[\\ControlSet001\\Control]\n\"x\"=dword:00000001\n\n");
+       },
+       {"--profile", "alice", "status"},
+       "error: " + system +
+           ": Select\\Current is missing or not a number, so which control set is the current "
+           "one cannot be told\n"},
+      {"Select\\Current names a set that is missing",
+       [&] { GrowHive(Root() / kSystemHive, "[\\Select]\n\"Current\"=dword:00000003\n\n"); },
+       {"--profile", "alice", "apply", "2"},
+       "error: " + system +
+           ": ControlSet003, the current control set as Select\\Current names it, is missing\n"},
+      {"a profile without NTUSER.DAT",
+       [&] { fs::remove(Root() / kBobUser); },
+       {"--profile", "bob", "apply", "all"},
+       "error: " + Dir() + ": the profile Bob (" + kBobSid + ") has no NTUSER.DAT in " + Dir() +
+           "/Users/bob\n"},
+      {"all profiles, one without NTUSER.DAT",
+       [&] { fs::remove(Root() / kBobUser); },
+       {"--profile", "all", "apply", "all"},
+       "error: " + Dir() + ": the profile Bob (" + kBobSid + ") has no NTUSER.DAT in " + Dir() +
+           "/Users/bob\n"},
+      {"a read-only hive",
+       [&] {
+         fs::permissions(Root() / kSoftwareHive, fs::perms::owner_read | fs::perms::group_read);
+       },
+       {"--profile", "alice", "apply", "all"},
+       "error: " + (Root() / kSoftwareHive).string() +
+           ": not writable (it is read-only, or you may not write it), and the command would "
+           "change it\n"},
+      {"no installation",
+       [&] { fs::remove(Root() / kSoftwareHive); },
+       {"--profile", "alice", "status"},
+       "error: " + Dir() +
+           ": no Windows installation to work on: Windows/System32/config/SOFTWARE is missing "
+           "(give the folder that holds Windows and Users)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(Root());
+    fs::copy(grown_, Root(), fs::copy_options::recursive);
+    c.damage();
+    const std::map<std::string, std::string> before = FilesBelow(Root());
+    std::vector<std::string> args = {"--image", Dir()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ImageRun run = RunQuillmarkCli(args);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.err, c.err);
+    EXPECT_EQ(FilesBelow(Root()), before);
+  }
+  // Reading a hibernated or unclean installation is allowed, with a warning.
+  fs::remove_all(Root());
+  fs::copy(grown_, Root(), fs::copy_options::recursive);
+  Write((Root() / "hiberfil.sys").string(), "hibr");
+  SetHiveWord(Root() / kAliceUser, 8, 7);
+  const ImageRun status = Image("alice", {"status"});
+  EXPECT_EQ(status.code, 0);
+  EXPECT_EQ(status.err, "warning: " + Dir() +
+                            ": this Windows is hibernated (hiberfil.sys): the registry it holds in "
+                            "memory may differ from its hives, so what they show may be out of "
+                            "date\n" +
+                            warned);
+  // A hiberfil.sys that no longer says "hibr" is one Windows resumed from or cleared.
+  Write((Root() / "hiberfil.sys").string(), std::string(8, '\0'));
+  EXPECT_EQ(Image("bob", {"apply", "3"}).code, 0);
+}
+
+// Runs the command line in a child process whose files may grow to room bytes at most, as on a
+// disk that fills up there: its exit status and error output.
+ImageRun RunWithRoom(const std::vector<std::string>& args, rlim_t room) {
+  int answer[2];
+  if (::pipe(answer) != 0) return {-1, "", "no pipe"};
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(answer[0]);
+    ::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{room, RLIM_INFINITY};
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    const ImageRun run = RunQuillmarkCli(args);
+    const std::string message = std::to_string(run.code) + "\n" + run.err;
+    [[maybe_unused]] const ssize_t sent = ::write(answer[1], message.data(), message.size());
+    ::_exit(0);
+  }
+  ::close(answer[1]);
+  std::string message;
+  char block[512];
+  for (ssize_t got; (got = ::read(answer[0], block, sizeof block)) > 0;) {
+    message.append(block, static_cast<std::size_t>(got));
+  }
+  ::close(answer[0]);
+  ::waitpid(child, nullptr, 0);
+  const std::size_t end = message.find('\n');
+  return {std::stoi(message.substr(0, end)), "", message.substr(end + 1)};
+}
+
+TEST_F(ImageCli, ADiskFullAtTheSecondHiveLeavesEveryHiveAsItWas) {
+  // SYSTEM, written second, made larger than SOFTWARE, written first.
+  std::string filler = "[\\ControlSet001\\Filler]\n";
+  for (int i = 0; i < 40; ++i) {
+    filler += "\"v" + std::to_string(i) + "\"=hex:" + std::string(1000 * 3 - 1, '0') + "\n";
+  }
+  for (std::size_t at = filler.find("=hex:") + 5; at < filler.size();) {
+    const std::size_t end = filler.find('\n', at);
+    for (std::size_t i = at + 2; i < end; i += 3) filler[i] = ',';
+    at = filler.find("=hex:", end);
+    at = at == std::string::npos ? filler.size() : at + 5;
+  }
+  GrowHive(Root() / kSystemHive, filler + "\n");
+  const std::vector<std::string> args = {"--image", Dir(), "--profile", "alice", "apply", "all"};
+  // How large the first hive grows when written, found on a copy.
+  const fs::path trial = folder_ / "trial";
+  fs::copy(Root(), trial, fs::copy_options::recursive);
+  std::vector<std::string> trial_args = args;
+  trial_args[1] = trial.string();
+  ASSERT_EQ(RunQuillmarkCli(trial_args).code, 0);
+  const rlim_t room = fs::file_size(trial / kSoftwareHive);
+  ASSERT_GT(fs::file_size(trial / kSystemHive), room);
+
+  const std::map<std::string, std::string> before = FilesBelow(Root());
+  const ImageRun run = RunWithRoom(args, room);
+  EXPECT_EQ(run.code, 1);
+  EXPECT_EQ(run.err.rfind("error: " + (Root() / kSystemHive).string() +
+                              ": the changed registry could not be written (",
+                          0),
+            0u)
+      << run.err;
+  EXPECT_EQ(FilesBelow(Root()), before);  // every hive as it was, and nothing beside them
+}
+
+// The system's file calls, a rename refused for one file.
+class RenameRefused final : public FileApi {
+ public:
+  explicit RenameRefused(std::string refused) : refused_(std::move(refused)) {}
+  Handle OpenExisting(const char* name) override { return files_.OpenExisting(name); }
+  Handle CreateNew(const char* name, const char* like) override {
+    return files_.CreateNew(name, like);
+  }
+  Kind FileKind(Handle file) override { return files_.FileKind(file); }
+  bool Write(Handle file, const void* data, std::uint32_t size, std::uint32_t* written) override {
+    return files_.Write(file, data, size, written);
+  }
+  bool Flush(Handle file) override { return files_.Flush(file); }
+  bool Close(Handle file) override { return files_.Close(file); }
+  bool Replace(const char* from, const char* to) override {
+    if (refused_ == to) {
+      refusing_ = true;
+      return false;
+    }
+    return files_.Replace(from, to);
+  }
+  bool SyncFolder(const char* name) override { return files_.SyncFolder(name); }
+  bool Remove(const char* name) override { return files_.Remove(name); }
+  std::uint32_t LastError() override {
+    return std::exchange(refusing_, false) ? kAccessDenied : files_.LastError();
+  }
+
+ private:
+  FileApi& files_ = SystemFiles();
+  std::string refused_;
+  bool refusing_ = false;
+};
+
+TEST_F(ImageCli, ARenameRefusedAfterOthersSaysWhichHivesHoldTheChangesAndTheWayBack) {
+  const std::map<std::string, std::string> before = FilesBelow(Root());
+  const std::string system = (Root() / kSystemHive).string();
+  RenameRefused files(system);
+  std::string message;
+  {
+    WindowsInstallation image(Dir(), HiveRegistry::Use::Change,
+                              {&files, &SystemExtendedAttributes()});
+    RegistryApi& alice = image.RegistryOf(image.Profiles().front());
+    HeadlessTweakList list;
+    ASSERT_EQ(RunEngineCommand(
+                  alice, EngineCommand{EngineCommand::Kind::Apply, std::string(14, 'x')}, list),
+              std::nullopt);
+    try {
+      image.Commit("The way back: import before.reg.");
+    } catch (const Exception& failure) {
+      message = failure.Message();
+    }
+  }
+  EXPECT_EQ(message, system +
+                         ": the changed registry could not be written (File access denied); the "
+                         "file is as it was; these hives were replaced already and hold the "
+                         "command's changes: " +
+                         (Root() / kSoftwareHive).string() + ". The way back: import before.reg.");
+  const std::map<std::string, std::string> after = FilesBelow(Root());
+  EXPECT_NE(after.at(kSoftwareHive), before.at(kSoftwareHive));
+  for (const char* untouched : {kSystemHive, kAliceUser, kAliceClasses}) {
+    EXPECT_EQ(after.at(untouched), before.at(untouched)) << untouched;
+  }
+  EXPECT_EQ(after.size(), before.size());  // no fresh file left beside any hive
+}
+
+TEST_F(ImageCli, EveryHiveIsHeldForTheWholeCommandAndASecondCommandWaits) {
+  const std::vector<const char*> hives = {kSoftwareHive, kSystemHive, kAliceUser, kAliceClasses};
+  {
+    WindowsInstallation image(Dir(), HiveRegistry::Use::Change);
+    image.RegistryOf(image.Profiles().front());
+    for (const char* hive : hives) {
+      const int other = ::open((Root() / hive).c_str(), O_RDONLY);
+      ASSERT_GE(other, 0) << hive;
+      EXPECT_NE(::flock(other, LOCK_EX | LOCK_NB), 0) << hive;
+      ::close(other);
+    }
+  }
+  // While another holds SOFTWARE, a command on the installation waits, then runs.
+  const int held = ::open((Root() / kSoftwareHive).c_str(), O_RDONLY);
+  ASSERT_EQ(::flock(held, LOCK_EX), 0);
+  const std::string alice_before = ReadWholeFile(Root() / kAliceUser);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::_exit(RunQuillmarkCli({"--image", Dir(), "--profile", "alice", "apply", "3"}).code);
+  }
+  ::usleep(300 * 1000);
+  int status = 0;
+  EXPECT_EQ(::waitpid(child, &status, WNOHANG), 0) << "the second command did not wait";
+  EXPECT_EQ(ReadWholeFile(Root() / kAliceUser), alice_before);
+  ::flock(held, LOCK_UN);
+  ::close(held);
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  EXPECT_NE(ReadWholeFile(Root() / kAliceUser), alice_before);
+}
+
+TEST_F(ImageCli, SystemTellsWhatTheInstallationIsAndWhetherTheProgramWouldRunThere) {
+  const ImageRun seven = Image("", {"system"});
+  EXPECT_EQ(seven.code, 0);
+  EXPECT_EQ(seven.out,
+            "ProductName: Windows 7 Ultimate\nCurrentVersion: 6.1\nCurrentBuildNumber: 7601\n"
+            "EditionID: Ultimate\nPROCESSOR_ARCHITECTURE: x86\nmajor version: 6\n"
+            "minor version: 1\nbuild number: 7601\nplatform: 2\nOS name: \nedition: Ultimate\n"
+            "WOW64: no\nprocessor architecture: 0\ngate: passes\n");
+  GrowHive(Root() / kSoftwareHive,
+           "[\\Microsoft\\Windows NT\\CurrentVersion]\n"
+           "\"CurrentBuildNumber\"=hex(1):37,00,36,00,30,00,30,00,00,00\n\n");
+  GrowHive(Root() / kSystemHive,
+           "[\\ControlSet002\\Control\\Session Manager\\Environment]\n"
+           "\"PROCESSOR_ARCHITECTURE\"=hex(1):41,00,4d,00,44,00,36,00,34,00,00,00\n\n");
+  const ImageRun sixty_four = Image("", {"system"});
+  EXPECT_EQ(sixty_four.code, 0);
+  EXPECT_EQ(sixty_four.out,
+            "ProductName: Windows 7 Ultimate\nCurrentVersion: 6.1\nCurrentBuildNumber: 7600\n"
+            "EditionID: Ultimate\nPROCESSOR_ARCHITECTURE: AMD64\nmajor version: 6\n"
+            "minor version: 1\nbuild number: 7600\nplatform: 2\nOS name: \nedition: \n"
+            "WOW64: yes\nprocessor architecture: 9\ngate: refuses\n");
 }
 
 }  // namespace
