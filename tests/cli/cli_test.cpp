@@ -678,5 +678,109 @@ TEST_F(Cli, ScriptWritesTheDeploymentScriptWithoutAnyRegistry) {
   EXPECT_EQ(ReadWholeFile(script), DeploymentScript("..............", ScriptPart::Whole));
 }
 
+TEST_F(Cli, ImportWritesARegistryScriptIntoASnapshotAsTheRegistryEditorImportsIt) {
+  const std::string state =
+      "Windows Registry Editor Version 5.00\r\n\r\n"
+      "[HKEY_CLASSES_ROOT\\*\\shell\\runas\\command]\r\n@=\"x\"\r\n\r\n"
+      "[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n\"MenuShowDelay\"=\"400\"\r\n"
+      "\"Wallpaper\"=\"keep.bmp\"\r\n\"AutoEndTasks\"=\"0\"\r\n\r\n";
+  const std::string script =
+      "Windows Registry Editor Version 5.00\r\n\r\n"
+      "[-HKEY_CLASSES_ROOT\\*\\shell\\runas]\r\n\r\n"
+      "[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n\"MenuShowDelay\"=\"8\"\r\n"
+      "\"AutoEndTasks\"=-\r\n\"Caf\xe9\"=dword:00000001\r\n\r\n"
+      "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quill]\r\n@=hex(2):25,56,00\r\n\r\n";
+  const std::string expected = SaveSnapshot(
+      LoadSnapshot("Windows Registry Editor Version 5.00\r\n\r\n"
+                   "[HKEY_CLASSES_ROOT\\*\\shell]\r\n\r\n"
+                   "[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n\"MenuShowDelay\"=\"8\"\r\n"
+                   "\"Wallpaper\"=\"keep.bmp\"\r\n\"Caf\xe9\"=dword:00000001\r\n\r\n"
+                   "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quill]\r\n@=hex(2):25,56,00\r\n\r\n"));
+  const std::vector<std::string> planned = {
+      "- [HKEY_CLASSES_ROOT\\*\\shell\\runas]",
+      "- [HKEY_CLASSES_ROOT\\*\\shell\\runas\\command]",
+      "- [HKEY_CURRENT_USER\\Control Panel\\Desktop] \"AutoEndTasks\" (was \"0\")",
+      "+ [HKEY_CURRENT_USER\\Control Panel\\Desktop] \"Caf\xe9\"=dword:00000001",
+      "~ [HKEY_CURRENT_USER\\Control Panel\\Desktop] \"MenuShowDelay\"=\"8\" (was \"400\")",
+      "+ [HKEY_LOCAL_MACHINE\\SOFTWARE]",
+      "+ [HKEY_LOCAL_MACHINE\\SOFTWARE\\Quill]",
+      "+ [HKEY_LOCAL_MACHINE\\SOFTWARE\\Quill] @=hex(2):25,56,00",
+  };
+  std::string plan_lines;
+  for (const std::string& line : planned) plan_lines += line + "\n";
+  // Every encoding the registry editor writes.
+  for (RegistryFileEncoding encoding :
+       {RegistryFileEncoding::CodePage, RegistryFileEncoding::Utf8WithMark,
+        RegistryFileEncoding::Utf16LeWithMark}) {
+    const std::string file = File("state.reg");
+    const std::string imported = File("import.reg");
+    Write(file, state);
+    Write(imported, EncodeRegistryFile(script, encoding));
+    const Result plan = Run({"--registry", file, "plan", "import", imported});
+    EXPECT_EQ(plan.code, 0) << plan.err;
+    EXPECT_EQ(plan.out, plan_lines);
+    EXPECT_EQ(ReadWholeFile(file), state);
+    const Result import = Run({"--registry", file, "import", imported});
+    EXPECT_EQ(import.code, 0) << import.err;
+    EXPECT_EQ(import.out, "");
+    EXPECT_EQ(import.err, "");
+    EXPECT_EQ(ReadWholeFile(file), expected);
+  }
+}
+
+TEST_F(Cli, AnImportThatCannotBeDoneWholeChangesNothing) {
+  const std::string file = File("state.reg");
+  const std::string state =
+      "Windows Registry Editor Version 5.00\r\n\r\n"
+      "[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n\"MenuShowDelay\"=\"400\"\r\n\r\n";
+  const std::string imported = File("import.reg");
+  struct Case {
+    const char* what;
+    std::string script;
+    std::vector<std::string> options;
+    std::string error;
+  };
+  const std::string header = "Windows Registry Editor Version 5.00\n\n";
+  const std::string first =
+      "[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n\"MenuShowDelay\"=\"8\"\n";
+  const Case cases[] = {
+      {"a key below HKEY_USERS",
+       header + first + "[HKEY_USERS\\S-1-5-18\\X]\n\"v\"=\"x\"\n",
+       {},
+       imported + ": line 5: keys below HKEY_USERS are not worked on: only those below "
+                  "HKEY_CLASSES_ROOT, HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE"},
+      {"a faulty line",
+       header + first + "\"v\"=nonsense\n",
+       {},
+       imported + ": line 5: expected \"text\", dword:, hex:, hex(N): or - after \"=\""},
+      {"a change refused where it comes",
+       header + first + "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quill]\n\"v\"=\"x\"\n",
+       {"--user"},
+       imported +
+           ": line 5: cannot create HKEY_LOCAL_MACHINE\\SOFTWARE\\Quill (error 5); nothing was "
+           "imported"},
+  };
+  for (const Case& c : cases) {
+    Write(file, state);
+    Write(imported, c.script);
+    for (const char* command : {"import", "plan"}) {
+      std::vector<std::string> args = {"--registry", file};
+      args.insert(args.end(), c.options.begin(), c.options.end());
+      if (std::string(command) == "plan") args.push_back("plan");
+      args.insert(args.end(), {"import", imported});
+      const Result run = Run(args);
+      EXPECT_EQ(run.code, 1) << c.what;
+      EXPECT_EQ(run.out, "") << c.what;
+      EXPECT_EQ(run.err, "error: " + c.error + "\n") << c.what << " " << command;
+      EXPECT_EQ(ReadWholeFile(file), state) << c.what;
+    }
+  }
+  const Result missing = Run({"--registry", file, "import", File("missing.reg")});
+  EXPECT_EQ(missing.code, 1);
+  EXPECT_EQ(missing.err,
+            "error: " + File("missing.reg") + ": cannot be read (there is no such file)\n");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"import.reg", "state.reg"}));
+}
+
 }  // namespace
 }  // namespace quillmark::testing
