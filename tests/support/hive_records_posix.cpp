@@ -146,12 +146,14 @@ void ShortValues(hive_h* hive, hive_node_h node, const std::string& path,
                  std::vector<std::string>& out) {
   hive_value_h* values = hivex_node_values(hive, node);
   for (hive_value_h* v = values; v != nullptr && *v != 0; ++v) {
-    hive_type type;
+    // Any 32-bit type comes back, not only those hivex's enum names: read as the number it is.
+    static_assert(sizeof(hive_type) == sizeof(std::uint32_t));
+    std::uint32_t type = 0;
     std::size_t size = 0;
-    char* data = hivex_value_value(hive, *v, &type, &size);
+    char* data = hivex_value_value(hive, *v, reinterpret_cast<hive_type*>(&type), &size);
     char* name = hivex_value_key(hive, *v);
     const Bytes bytes(data, data + size);
-    if (NotShownExactly(static_cast<std::uint32_t>(type), bytes)) {
+    if (NotShownExactly(type, bytes)) {
       out.push_back(path + "\t" + name + "\t" + Hex(bytes));
     }
     std::free(data);
