@@ -80,6 +80,9 @@ inline constexpr const char* kCliProfileHeading = "profile ";
 inline constexpr const char* kCliNotRun =
     "not run: the command stopped at the failure of a profile before this one";
 inline constexpr const char* kCliNotOnVolume = "not on this volume: ";
+inline constexpr const char* kCliSameHives = "the same hives as those of the profile ";
+inline constexpr const char* kCliBackupOverHive =
+    "one of the installation's hives: no backup is written over it, and nothing was changed";
 inline constexpr const char* kCliWayBack = "To undo them, import the backup: ";
 inline constexpr const char* kCliNoWayBack =
     "No backup was taken to undo them (--backup FILE takes one before anything changes).";

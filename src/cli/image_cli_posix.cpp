@@ -126,6 +126,7 @@ std::string BackupFileOf(const std::string& file, const std::string& who, bool s
 // What one profile's part of the command did.
 struct Section {
   const Profile* profile = nullptr;
+  const Profile* same_as = nullptr;  // a profile before it of the same folder, which did it
   bool run = false;
   std::vector<std::string> changes;  // of a plan
   HeadlessTweakList list;
@@ -219,6 +220,7 @@ int RunImageCommand(const Options& options, const Command& command, std::ostream
     const std::string taken = BackupTime(std::chrono::system_clock::now());
     for (std::size_t i = 0; i < chosen.size(); ++i) {
       const std::string name = BackupFileOf(file, Who(profiles, *chosen[i]), several);
+      if (image->Holds(name)) return Fail(err, name + ": " + kCliBackupOverHive);
       try {
         WriteTextFileReplacing(name, BackupScript(*stores[i], taken));
       } catch (const Exception& failure) {
@@ -234,7 +236,10 @@ int RunImageCommand(const Options& options, const Command& command, std::ostream
   bool stopped = false;
   for (std::size_t i = 0; i < chosen.size(); ++i) {
     sections[i].profile = chosen[i];
-    if (stopped) continue;
+    for (std::size_t j = 0; j < i; ++j) {
+      if (stores[j] == stores[i] && sections[i].same_as == nullptr) sections[i].same_as = chosen[j];
+    }
+    if (stopped || sections[i].same_as != nullptr) continue;
     RunSection(command, script, *stores[i], sections[i]);
     stopped = sections[i].failure.has_value();
   }
@@ -268,6 +273,14 @@ int RunImageCommand(const Options& options, const Command& command, std::ostream
     const Profile& profile = *section.profile;
     const std::string prefix =
         several ? std::string(kCliProfileHeading) + Called(profile) + ": " : std::string();
+    if (section.same_as != nullptr) {
+      // Its rows are those of the profile before it.
+      if (!options.json) {
+        out << kCliProfileHeading << Called(profile) << ":\n"
+            << kCliSameHives << Called(*section.same_as) << '\n';
+      }
+      continue;
+    }
     if (several && options.json && i > 0) out << ",\n";
     if (several && !options.json) out << kCliProfileHeading << Called(profile) << ":\n";
     if (!section.run) {

@@ -63,8 +63,9 @@ class HiveRegistry final : public RegistryApi {
                          std::uint32_t* max_subkey_length) override;
   bool DoubleByteCharacters() const override { return false; }
 
-  // The name the hive was given, for messages.
+  // The name the hive was given, for messages, and the file it leads to.
   const std::string& Path() const { return path_; }
+  const std::string& File() const { return target_; }
   // Why what the hive shows may be out of date ("FILE: ..."), or nothing.
   const std::optional<std::string>& Warning() const { return warning_; }
   const HiveHeader& Header() const { return header_; }

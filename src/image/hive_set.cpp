@@ -1,14 +1,25 @@
 #include "image/hive_set.h"
 
+#include <algorithm>
+
 #include "core/failure_classes.h"
+#include "image/image_files.h"
 #include "image/image_messages.h"
 
 namespace quillmark {
 
 HiveRegistry& HiveSet::Open(const std::string& path, RootKey root, HiveRegistry::Use use,
                             HiveFileCalls calls) {
+  for (const auto& hive : hives_) {
+    if (SameFile(hive->File(), path)) return *hive;
+  }
   hives_.push_back(std::make_unique<HiveRegistry>(path, root, use, calls));
   return *hives_.back();
+}
+
+bool HiveSet::Holds(const std::string& name) const {
+  return std::any_of(hives_.begin(), hives_.end(),
+                     [&](const auto& hive) { return SameFile(hive->File(), name); });
 }
 
 std::optional<std::string> HiveSet::Refusal() {

@@ -15,9 +15,14 @@ namespace quillmark {
 
 class HiveSet {
  public:
-  // Opens and holds the next hive; raises Exception naming it as the hive store does.
+  // Opens and holds the next hive; raises Exception naming it as the hive store does. A file
+  // held already (through another name) is the hive opened then: holding it twice would wait
+  // for ever.
   HiveRegistry& Open(const std::string& path, RootKey root, HiveRegistry::Use use,
                      HiveFileCalls calls = {});
+
+  // Whether the file a name leads to is one of the hives.
+  bool Holds(const std::string& name) const;
 
   // What Commit would refuse whatever the disk, found without writing; or nothing.
   std::optional<std::string> Refusal();

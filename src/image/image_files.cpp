@@ -1,6 +1,7 @@
 #include "image/image_files.h"
 
 #include <dirent.h>
+#include <sys/stat.h>
 
 #include <fstream>
 
@@ -49,6 +50,13 @@ FoundPath FindNoCase(const std::string& dir, const std::vector<std::string>& nam
   }
   found.path = path;
   return found;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat first;
+  struct stat second;
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 std::vector<std::string> WindowsPathNames(std::string_view path) {

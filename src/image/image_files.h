@@ -20,6 +20,9 @@ struct FoundPath {
 };
 FoundPath FindNoCase(const std::string& dir, const std::vector<std::string>& names);
 
+// Whether two names lead to one file (through links, or other names of the same file).
+bool SameFile(const std::string& a, const std::string& b);
+
 // A Windows path's names ("Users\alice" gives Users and alice).
 std::vector<std::string> WindowsPathNames(std::string_view path);
 

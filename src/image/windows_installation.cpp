@@ -100,6 +100,9 @@ RegistryApi& WindowsInstallation::RegistryOf(const Profile& profile) {
     throw Exception(dir_ + ": " +
                     Filled(kImageProfileWithoutHive, {Called(profile), *profile.folder}));
   }
+  for (const View& view : views_) {
+    if (SameFile(*view.profile->ntuser, *profile.ntuser)) return *view.merged;
+  }
   HiveRegistry* user = &hives_.Open(*profile.ntuser, kUserRoot, use_, calls_);
   HiveRegistry* classes =
       profile.usrclass ? &hives_.Open(*profile.usrclass, kUserRoot, use_, calls_) : nullptr;

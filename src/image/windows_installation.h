@@ -40,8 +40,11 @@ class WindowsInstallation {
 
   // HKEY_LOCAL_MACHINE alone.
   RegistryApi& Machine() { return *machine_; }
+  // Whether the file a name leads to is one of the hives opened so far.
+  bool Holds(const std::string& name) const { return hives_.Holds(name); }
   // The registry the profile sees, its hives opened now (held from here on); raises Exception
-  // when its NTUSER.DAT is missing or cannot be used.
+  // when its NTUSER.DAT is missing or cannot be used. Profiles of one folder (a SID and its
+  // ".bak" copy, as Windows leaves them) see one and the same registry.
   RegistryApi& RegistryOf(const Profile& profile);
 
   // Why what the hives show may be out of date, one line each.

@@ -321,6 +321,7 @@ TEST_F(HiveFile, AHiveNotShutDownCleanlyIsReadWithAWarningAndNeverWritten) {
                   "that have not reached it, so what it shows may be out of date");
     EXPECT_EQ(Get(*hive, "Microsoft\\Windows", "Number"), std::string("4:\x2a\0\0\0", 6));
     write(*hive);
+    EXPECT_EQ(hive->Refusal(), refusal);
     EXPECT_EQ(Message([&] { hive->Commit(); }), refusal);
     EXPECT_EQ(Now(), before);
   }
@@ -328,6 +329,7 @@ TEST_F(HiveFile, AHiveNotShutDownCleanlyIsReadWithAWarningAndNeverWritten) {
   {
     auto hive = Open();
     Set(*hive, "Microsoft\\Windows", "Number", kRegDword, std::string("\x2a\0\0\0", 4));
+    EXPECT_EQ(hive->Refusal(), std::nullopt);
     EXPECT_EQ(Message([&] { hive->Commit(); }), "no failure");
   }
   EXPECT_EQ(Now(), before);
@@ -364,6 +366,9 @@ TEST_F(HiveFile, WhatTheHiveLibraryWouldWriteWronglyIsRefused) {
   for (const Case& c : cases) {
     auto hive = Open();
     c.write(*hive);
+    // Found before anything is written, for a plan, and then by the commit itself.
+    EXPECT_EQ(hive->Refusal(), Path().string() + ": " + c.message) << c.what;
+    EXPECT_EQ(ReadWholeFile(Path()), before.bytes) << c.what;
     EXPECT_EQ(Message([&] { hive->Commit(); }), Path().string() + ": " + c.message) << c.what;
     EXPECT_EQ(Now(), before) << c.what;
   }

@@ -901,5 +901,33 @@ TEST_F(ImageCli, SystemTellsWhatTheInstallationIsAndWhetherTheProgramWouldRunThe
             "WOW64: yes\nprocessor architecture: 9\ngate: refuses\n");
 }
 
+TEST_F(ImageCli, ProfilesOfOneFolderAreOneRegistryAndNoBackupGoesOverAHive) {
+  // Windows leaves a SID's ".bak" copy naming the same folder: both are listed, the hives are
+  // held once, and the command is done once for them.
+  GrowHive(Root() / kSoftwareHive,
+           "[\\Microsoft\\Windows NT\\CurrentVersion\\ProfileList\\" + std::string(kAliceSid) +
+               ".bak]\n\"ProfileImagePath\"=hex(1):43,00,3a,00,5c,00,55,00,73,00,65,00,72,00,73,"
+               "00,5c,00,61,00,6c,00,69,00,63,00,65,00,00,00\n\n");
+  const ImageRun run = Image("all", {"apply", "3"});
+  EXPECT_EQ(run.code, 0) << run.err;
+  EXPECT_NE(
+      run.out.find("profile alice (" + std::string(kAliceSid) +
+                   ".bak):\nthe same hives as those of the profile alice (" + kAliceSid + ")\n"),
+      std::string::npos)
+      << run.out;
+  EXPECT_EQ(ValueIn(HiveRecords(kAliceUser, "HKEY_CURRENT_USER"),
+                    "HKEY_CURRENT_USER\\Control Panel\\Desktop", "MenuShowDelay"),
+            "8");
+
+  const std::map<std::string, std::string> before = FilesBelow(Root());
+  const std::string hive = (Root() / kAliceUser).string();
+  const ImageRun over = Image(kAliceSid, {"apply", "all", "--backup", hive});
+  EXPECT_EQ(over.code, 1);
+  EXPECT_EQ(over.err, "error: " + hive +
+                          ": one of the installation's hives: no backup is written over it, and "
+                          "nothing was changed\n");
+  EXPECT_EQ(FilesBelow(Root()), before);
+}
+
 }  // namespace
 }  // namespace quillmark::testing
