@@ -441,6 +441,17 @@ TEST_F(ImageCli, TheMergedClassesAreReadAndWrittenAsTheDocumentsSay) {
   EXPECT_EQ(ValueIn(HiveRecords(kAliceClasses, "HKEY_CLASSES_ROOT"), copy_to, ""), "no key");
   EXPECT_EQ(ValueIn(HiveRecords(kAliceClasses, "HKEY_CLASSES_ROOT"), move_to, ""), "no key");
   EXPECT_EQ(Image("alice", {"status"}).out.substr(0, 4), "0 [ ");
+  // HKEY_CURRENT_USER\Software\Classes is her UsrClass.dat, and shows through the view.
+  Write(File("classes.reg"),
+        "Windows Registry Editor Version 5.00\n\n"
+        "[HKEY_CURRENT_USER\\Software\\Classes\\.quill]\n@=\"quillfile\"\n");
+  ASSERT_EQ(Image("alice", {"import", File("classes.reg")}).code, 0);
+  EXPECT_EQ(
+      ValueIn(HiveRecords(kAliceClasses, "HKEY_CLASSES_ROOT"), "HKEY_CLASSES_ROOT\\.quill", ""),
+      "quillfile");
+  EXPECT_EQ(ValueIn(HiveRecords(kAliceUser, "HKEY_CURRENT_USER"),
+                    "HKEY_CURRENT_USER\\Software\\Classes\\.quill", ""),
+            "no key");
   // Her other class key stays hers.
   EXPECT_EQ(ValueIn(HiveRecords(kAliceClasses, "HKEY_CLASSES_ROOT"),
                     "HKEY_CLASSES_ROOT\\Directory\\shell\\alice verb", ""),
