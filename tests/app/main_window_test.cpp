@@ -163,14 +163,7 @@ TEST_F(MainWindow, AboutWaitsForTheBoxThenReports) {
 
 class ExportFlow : public MainWindow {
  protected:
-  void SetUp() override {
-    folder =
-        std::filesystem::temp_directory_path() /
-        ("quillmark-export-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-         ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-  }
+  void SetUp() override { folder = FreshTestFolder("quillmark-export-"); }
   void TearDown() override { std::filesystem::remove_all(folder); }
   std::filesystem::path folder;
 };

@@ -21,7 +21,7 @@ struct Case {
   const char* expected;
 };
 
-class PointerTrackerTest : public testing::TestWithParam<Case> {};
+class PointerTrackerTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(PointerTrackerTest, ReportsEveryChangeOfPlaceAsLeaveThenEnter) {
   RecordedTargets targets;
@@ -33,7 +33,7 @@ TEST_P(PointerTrackerTest, ReportsEveryChangeOfPlaceAsLeaveThenEnter) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sequences, PointerTrackerTest,
-    testing::Values(
+    ::testing::Values(
         Case{"onto a control and off it", {3, -1}, "enter 3;leave 3;"},
         Case{"reports while over one control enter it once", {3, 3, 3}, "enter 3;"},
         Case{"straight from one control onto another", {1, 2}, "enter 1;leave 1;enter 2;"},
@@ -41,7 +41,7 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"there and back, then off",
              {1, 2, 2, 1, -1},
              "enter 1;leave 1;enter 2;leave 2;enter 1;leave 1;"}),
-    [](const testing::TestParamInfo<Case>& info) { return "case" + std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<Case>& info) { return "case" + std::to_string(info.index); });
 
 }  // namespace
 }  // namespace quillmark

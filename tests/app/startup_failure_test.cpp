@@ -56,10 +56,6 @@ class FailingShell final : public ShellPlatform {
   Thrown thrown_;
 };
 
-const std::string kUltimate =
-    std::string(kFreshWindows7) +
-    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion]\n"
-    "\"EditionID\"=\"Ultimate\"\n";
 const char* const kBox = "error box \"" QUILLMARK_PROJECT_TITLE "\": ";
 
 TEST(StartUpFailure, EveryKindOfFailureOfAStepIsReportedAndOnlyAMissingWindowEndsTheProgram) {
@@ -94,7 +90,7 @@ TEST(StartUpFailure, EveryKindOfFailureOfAStepIsReportedAndOnlyAMissingWindowEnd
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.step) * 10 + static_cast<int>(c.thrown));
-    HeadlessShell headless(kUltimate);
+    HeadlessShell headless(kFreshWindows7Ultimate);
     FailingShell shell(headless, c.step, c.thrown);
     EXPECT_EQ(RunProgram(shell), c.exit_code);
     Events expected = start;

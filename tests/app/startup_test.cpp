@@ -16,17 +16,13 @@ namespace {
 
 using Events = std::vector<std::string>;
 
-const std::string kUltimate =
-    std::string(kFreshWindows7) +
-    "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion]\n"
-    "\"EditionID\"=\"Ultimate\"\n";
 const char* const kGateDialog =
     "dialog error [4]: Quillmark was designed to run with Microsoft Windows 7 Ultimate only";
 
 std::vector<std::string> MemoLines(const HeadlessShell& shell) { return shell.memo.Lines(); }
 
 TEST(StartUp, OnWindows7UltimateTheWindowOpensFilledTickedAndExplained) {
-  HeadlessShell shell(kUltimate +
+  HeadlessShell shell(kFreshWindows7Ultimate +
                       "[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n\"MenuShowDelay\"=\"8\"\n");
   restart_recommended = 1;
   EXPECT_EQ(RunProgram(shell), 0);
@@ -90,7 +86,7 @@ TEST(StartUp, AFailedGateLeavesOnlyTheIdentificationsOwnReadsInTheRegistry) {
 
 TEST(StartUp, AFailureInTheCreationHandlerIsReportedBeforeTheWindowShows) {
   HeadlessShell shell(
-      kUltimate +
+      kFreshWindows7Ultimate +
       "[-HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Policies\\System]\n");
   EXPECT_EQ(RunProgram(shell), 0);
   EXPECT_EQ(shell.Events(),

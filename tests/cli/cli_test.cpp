@@ -15,6 +15,7 @@
 #include "regfile/registry_difference.h"
 #include "regfile/registry_file_encoding.h"
 #include "regfile/registry_script.h"
+#include "support/command_orders.h"
 #include "support/files.h"
 #include "support/fixtures.h"
 #include "support/project_version.h"
@@ -26,22 +27,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int code;
-  std::string out;
-  std::string err;
-};
+using Result = CommandResult;
 
 class Cli : public ::testing::Test {
  protected:
   void SetUp() override { folder_ = FreshTestFolder("quillmark-cli-"); }
   void TearDown() override { fs::remove_all(folder_); }
 
-  Result Run(std::vector<std::string> args) {
-    std::ostringstream out, err;
-    const int code = RunCli(args, out, err);
-    return {code, out.str(), err.str()};
-  }
+  Result Run(const std::vector<std::string>& args) { return RunCommand(args); }
   std::string File(const char* name) const { return (folder_ / name).string(); }
   static void Write(const std::string& path, std::string_view text) {
     std::ofstream(path, std::ios::binary) << text;

@@ -293,7 +293,7 @@ TEST_F(FilesHere, CommandsAtOnceOnOneFileComeOutAsSomeOrderOfThem) {
         results.push_back(ReadWholeFile(Path("result-" + std::to_string(i))));
         fs::remove(Path("result-" + std::to_string(i)));
       }
-      const std::string text = Outcome(file, results);
+      const std::string text = OrderOutcome(file, results);
       EXPECT_EQ(orders.count(text), 1u)
           << (start ? "a file" : "no file") << ", round " << round << " matches no order:\n"
           << text.substr(text.find("\n--\n"));

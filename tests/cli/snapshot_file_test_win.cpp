@@ -108,7 +108,7 @@ TEST_F(FilesOnWindows, CommandsAtOnceOnOneFileComeOutAsSomeOrderOfThem) {
     }
     go.set_value();
     for (std::thread& thread : threads) thread.join();
-    const std::string text = Outcome(file, results);
+    const std::string text = OrderOutcome(file, results);
     EXPECT_EQ(orders.count(text), 1u) << "round " << round << " matches no order:\n"
                                       << text.substr(text.find("\n--\n"));
   }

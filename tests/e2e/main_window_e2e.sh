@@ -97,7 +97,8 @@ expect_ok "the general text again" drive wait-text $memo "$general" 10
 echo "== the pointer straight from one button onto another"
 # The pointer jumps, as a quick mouse or a touch screen moves it, so the platform may report the
 # old button's leave after the new one's enter; the memo must end with the new button's text.
-# A second's rest lets any late leave arrive before the memo is read.
+# Once the new button's text shows, its move has been handled, and with it the old button's
+# tracking ended, its leave posted; settle waits until the program has handled that too.
 buttons=($apply $close $refresh $about $export $defaults)
 hover_texts=("Click to apply tweaks !" "Click to close program" "Click to refresh tweaks list"
   "Click to read about Quillmark"
@@ -110,8 +111,9 @@ for from in 0 1 2 3 4 5; do
   for to in 0 1 2 3 4 5; do
     [ "$from" = "$to" ] && continue
     pairs+=("$from $to")
-    batch+=(leave "${buttons[$from]}" \; hover "${buttons[$from]}" \; wait-text $memo
-      "${hover_texts[$from]}" 10 \; hover "${buttons[$to]}" \; pause 1 \; text $memo \;)
+    batch+=(leave "${buttons[$from]}" \; hover "${buttons[$from]}" \;
+      wait-text $memo "${hover_texts[$from]}" 10 \; hover "${buttons[$to]}" \;
+      wait-text $memo "${hover_texts[$to]}" 10 \; settle $memo \; text $memo \;)
   done
 done
 mapfile -t seen < <(drive "${batch[@]:0:${#batch[@]}-1}")

@@ -56,6 +56,10 @@
 //   close WINDOW [SECONDS]               posts WM_CLOSE
 //   rect WINDOW [SECONDS]                LEFT TOP RIGHT BOTTOM of the window in screen pixels
 //   pause SECONDS                        waits that long, for what the program may still do
+//   settle ID [SECONDS]                  waits until the program has handled every message
+//                                        posted to it before now (a late leave report, say): ID
+//                                        is an edit control, whose modified flag, posted on and
+//                                        seen on, marks the place in the queue; then it is off
 //   focus                                the window that has the program's keyboard focus:
 //                                        ID\tCLASS\tTEXT (ID 0 for a window that is no control)
 //   key KEY                              posts a key press to the program's focus, as typed:
@@ -653,13 +657,25 @@ void MovePointer(POINT point) {
       break;
     }
   }
-  if (!SetCursorPos(beside.x, beside.y) || !SetCursorPos(point.x, point.y)) {
-    Fail(L"cannot move the pointer");
+  // The display reports each move back to the program below the pointer, which reads the report
+  // at its next wait for messages: the report of an earlier move, read late, takes the pointer
+  // back there. Two messages sent to the program, one after the other, let it read what the
+  // display has sent by then (a wait that wakes for the first may leave the display's reports
+  // for the next); a pointer taken back all the same is moved again.
+  HWND program = GetAncestor(target, GA_ROOT);
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    if (!SetCursorPos(beside.x, beside.y) || !SetCursorPos(point.x, point.y)) {
+      Fail(L"cannot move the pointer");
+    }
+    POINT now{};
+    auto there = [&] { return GetCursorPos(&now) && now.x == point.x && now.y == point.y; };
+    if (!PollUntil(5, there)) Fail(L"the pointer did not move");
+    if (program == nullptr) return;
+    Send(program, WM_NULL, 0, 0);
+    Send(program, WM_NULL, 0, 0);
+    if (there()) return;
   }
-  POINT now{};
-  bool there =
-      PollUntil(5, [&] { return GetCursorPos(&now) && now.x == point.x && now.y == point.y; });
-  if (!there) Fail(L"the pointer did not move");
+  Fail(L"the pointer does not stay where it is moved");
 }
 
 bool IsSelfOrChild(HWND window, HWND parent) { return window == parent || IsChild(parent, window); }
@@ -942,6 +958,22 @@ void Pause(const std::vector<std::wstring>& args) {
   Sleep(static_cast<DWORD>(ParseSeconds(args[0]) * 1000));
 }
 
+// Posted messages are handled in the order they were posted, so once a marker posted now has been
+// handled, so has everything posted before it. The marker is the edit control's modified flag,
+// which the program never reads and every text it writes clears; it is cleared again after.
+void Settle(const std::vector<std::wstring>& args) {
+  Need(args, 1);
+  HWND edit = Control(ParseInt(args[0], "ID"));
+  if (!IsClass(edit, L"Edit")) Fail(L"control " + args[0] + L" is no edit control");
+  double seconds = SecondsArg(args, 1);
+  if (Send(edit, EM_GETMODIFY, 0, 0)) Fail(L"control " + args[0] + L" is already modified");
+  Post(edit, EM_SETMODIFY, TRUE, 0);
+  if (!PollUntil(seconds, [&] { return Send(edit, EM_GETMODIFY, 0, 0) != 0; })) {
+    Fail(L"the program did not handle the messages posted to it");
+  }
+  Send(edit, EM_SETMODIFY, FALSE, 0);
+}
+
 // The window holding the keyboard focus in the main window's thread, which shows its dialogs too.
 HWND ProgramFocus() {
   GUITHREADINFO gui{};
@@ -1030,6 +1062,7 @@ const Command kCommands[] = {
     {L"close", Close},
     {L"rect", Rect},
     {L"pause", Pause},
+    {L"settle", Settle},
     {L"focus", Focus},
     {L"key", Key},
 };

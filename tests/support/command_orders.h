@@ -30,7 +30,7 @@ inline CommandResult RunCommand(const std::vector<std::string>& args) {
 }
 
 // The file, then each command's result in the order the commands are listed.
-inline std::string Outcome(const std::string& file, const std::vector<std::string>& results) {
+inline std::string OrderOutcome(const std::string& file, const std::vector<std::string>& results) {
   std::string text = ReadWholeFile(file);
   for (const std::string& result : results) text += "\n--\n" + result;
   return text;
@@ -47,7 +47,7 @@ inline std::set<std::string> OutcomesOfEveryOrder(
     prepare();
     std::vector<std::string> results(commands.size());
     for (std::size_t i : order) results[i] = RunCommand(commands[i]).Text();
-    outcomes.insert(Outcome(file, results));
+    outcomes.insert(OrderOutcome(file, results));
   } while (std::next_permutation(order.begin(), order.end()));
   return outcomes;
 }

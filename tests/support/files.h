@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,16 +16,19 @@
 
 namespace quillmark::testing {
 
-// An empty folder named after the running test, below the system's temporary folder.
+// A new empty folder named after the running test, below the system's temporary folder. A
+// random ending keeps apart the same test run at once from two builds or two clones.
 inline std::filesystem::path FreshTestFolder(const std::string& prefix) {
   // A parameterised test's name holds a slash ("Name/Param"): one folder, not a folder in a
   // folder that removing the inner one would leave behind.
   std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
   std::replace(name.begin(), name.end(), '/', '-');
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / (prefix + name);
-  std::filesystem::remove_all(folder);
-  std::filesystem::create_directories(folder);
-  return folder;
+  std::random_device random;
+  for (;;) {
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() /
+                                         (prefix + name + "-" + std::to_string(random() % 1000000));
+    if (std::filesystem::create_directory(folder)) return folder;
+  }
 }
 
 // The names in a folder, sorted: what a command left behind.

@@ -89,11 +89,12 @@ TEST(RestoreFile, IsFortySixCrLfLinesOfPlainText) {
 }
 
 TEST(RestoreFile, ARealFileIsReplacedWholeByTheSameBytes) {
-  const auto path = std::filesystem::temp_directory_path() / "quillmark-restore-test.reg";
+  const auto folder = FreshTestFolder("quillmark-restore-test-");
+  const auto path = folder / "r.reg";
   std::ofstream(path, std::ios::binary) << std::string(5000, 'x');
   WriteRestoreFile(SystemFiles(), path.string());
   EXPECT_EQ(ReadWholeFile(path), kExpected);
-  std::filesystem::remove(path);
+  std::filesystem::remove_all(folder);
 }
 
 TEST(RestoreFile, AnExportThatStopsLeavesTheFileAsItWasAndRemovesTheFreshOne) {

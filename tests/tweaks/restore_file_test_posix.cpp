@@ -19,13 +19,16 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(RestoreFileHere, AMissingFolderIsAnInvalidFilename) {
-  const fs::path path = fs::temp_directory_path() / "quillmark no such folder" / "r.reg";
+  const fs::path folder = FreshTestFolder("quillmark-missing-folder-");
+  const fs::path path = folder / "no such folder" / "r.reg";
   EXPECT_EQ(ExportRestoreFile(path.string()), "3 Invalid filename");
   EXPECT_FALSE(fs::exists(path.parent_path()));
+  fs::remove_all(folder);
 }
 
 TEST(RestoreFileHere, AFileTheUserMayNotWriteIsLeftAsItWas) {
-  const fs::path path = fs::temp_directory_path() / "quillmark-read-only.reg";
+  const fs::path folder = FreshTestFolder("quillmark-read-only-");
+  const fs::path path = folder / "read-only.reg";
   std::ofstream(path) << "keep me";
   fs::permissions(path, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   std::string shown;
@@ -44,7 +47,7 @@ TEST(RestoreFileHere, AFileTheUserMayNotWriteIsLeftAsItWas) {
   }
   EXPECT_EQ(shown, "5 File access denied");
   EXPECT_EQ(ReadWholeFile(path), "keep me");
-  fs::remove(path);
+  fs::remove_all(folder);
 }
 
 // Root too: a file read-only by its mode is refused as Windows refuses a read-only file.

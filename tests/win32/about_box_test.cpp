@@ -12,6 +12,7 @@
 #include "support/recording_failure_box.h"
 #include "win32/control_ids.h"
 #include "win32/handles.h"
+#include "win32/test_windows.h"
 #include "win32/timer_script.h"
 #include "win32/window_text.h"
 
@@ -49,14 +50,6 @@ std::string ClassOf(HWND window) {
   char name[64] = {};
   GetClassNameA(window, name, sizeof name);
   return name;
-}
-
-// The child's rectangle in its parent's client coordinates.
-RECT RectInParent(HWND child) {
-  RECT bounds;
-  GetWindowRect(child, &bounds);
-  MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&bounds), 2);
-  return bounds;
 }
 
 POINT ScreenPoint(HWND window, int x, int y) {
@@ -196,7 +189,7 @@ TEST_F(AboutBoxTest, ControlsSitAtTheirPlacesWithTheirTexts) {
     SCOPED_TRACE(placement.name);
     HWND control = placement.in_panel ? InPanel(placement.id) : GetDlgItem(Box(), placement.id);
     ASSERT_NE(control, nullptr);
-    const RECT bounds = RectInParent(control);
+    const RECT bounds = testing::RectInParent(control);
     const RECT& expected = placement.at_96_dpi;
     EXPECT_EQ(bounds.left, expected.left);
     EXPECT_EQ(bounds.top, expected.top);

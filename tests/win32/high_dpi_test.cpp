@@ -14,20 +14,13 @@
 #include "win32/control_ids.h"
 #include "win32/handles.h"
 #include "win32/main_window.h"
+#include "win32/test_windows.h"
 
 namespace quillmark::win32 {
 namespace {
 
 // 144/96, rounded to the nearest pixel, halves up.
 constexpr int At144Dpi(int pixels_at_96) { return (pixels_at_96 * 144 + 48) / 96; }
-
-// The child's rectangle in its parent's client coordinates.
-RECT RectInParent(HWND child) {
-  RECT bounds{};
-  GetWindowRect(child, &bounds);
-  MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&bounds), 2);
-  return bounds;
-}
 
 struct Expected {
   const char* name;
@@ -46,7 +39,7 @@ void ExpectPlaced(HWND parent, const Expected& control) {
   SCOPED_TRACE(control.name);
   HWND window = GetDlgItem(parent, control.id);
   ASSERT_NE(window, nullptr);
-  const RECT bounds = RectInParent(window);
+  const RECT bounds = testing::RectInParent(window);
   const ControlPlacement& at = control.at_96_dpi;
   EXPECT_EQ(bounds.left, At144Dpi(at.left));
   EXPECT_EQ(bounds.top, At144Dpi(at.top));

@@ -61,7 +61,7 @@ std::vector<HWND> ButtonsLeftToRight(HWND dialog) {
   return buttons;
 }
 
-struct Shown {
+struct DialogShown {
   std::string title;
   std::string window_class;
   std::vector<ShownButton> buttons;
@@ -70,8 +70,8 @@ struct Shown {
   bool owner_enabled = true;
 };
 
-Shown Observe(HWND dialog) {
-  Shown shown;
+DialogShown ObserveDialog(HWND dialog) {
+  DialogShown shown;
   shown.title = WindowText(dialog);
   shown.window_class = WindowClass(dialog);
   for (HWND button : ButtonsLeftToRight(dialog)) {
@@ -161,9 +161,9 @@ TEST_P(MessageDialogAnswerTest, ShowsTitleAndButtonsAndReturnsTheAnswer) {
   const DWORD gui_thread = GetCurrentThreadId();
   const std::string text = std::string("Question for ") + answer_case.name;
 
-  Shown shown;
+  DialogShown shown;
   DialogAnswerer answerer(TitleOf(answer_case.kind), nullptr, [&](HWND window) {
-    shown = Observe(window);
+    shown = ObserveDialog(window);
     Give(answer_case.answer, form, window, gui_thread);
   });
   const int result = dialog.Show(answer_case.kind, text, answer_case.buttons);
@@ -202,9 +202,9 @@ TEST_P(MessageDialogOwnerTest, ActiveWindowOwnsTheDialogAndIsDisabledWhileItIsUp
   ASSERT_TRUE(testing::PumpUntil([owner] { return GetActiveWindow() == owner; }));
   Win32MessageDialog dialog(application.get(), form);
 
-  Shown shown;
+  DialogShown shown;
   DialogAnswerer answerer("Information", nullptr, [&](HWND window) {
-    shown = Observe(window);
+    shown = ObserveDialog(window);
     PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
   });
   EXPECT_EQ(dialog.Show(DialogKind::Information, "Owned", kButtonOk), kDialogClosed);
@@ -281,9 +281,9 @@ TEST(MessageDialogFormTest, AutomaticFormIsTheTaskDialogExactlyWhereTheSystemHas
   testing::PumpPendingMessages();
   UniqueWindow application = testing::CreateHiddenWindow();
   Win32MessageDialog dialog(application.get());
-  Shown shown;
+  DialogShown shown;
   DialogAnswerer answerer("Error", nullptr, [&](HWND window) {
-    shown = Observe(window);
+    shown = ObserveDialog(window);
     PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
   });
   dialog.Show(DialogKind::Error, "Which form?", kButtonOk);

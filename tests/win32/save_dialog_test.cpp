@@ -68,7 +68,7 @@ struct SaveDialogSeen {
   bool read_only_box_visible = false;
 };
 
-SaveDialogSeen Observe(HWND dialog) {
+SaveDialogSeen ObserveSaveDialog(HWND dialog) {
   SaveDialogSeen seen;
   seen.proposed_name = ControlText(FileNameBox(dialog));
   HWND types = GetDlgItem(dialog, cmb1);
@@ -116,7 +116,7 @@ TEST_P(SaveDialogChoiceTest, ReturnsTheChosenPathWithTheDefaultExtension) {
 
   SaveDialogSeen seen;
   DialogAnswerer answerer(kExportDialog.title, "#32770", [&](HWND window) {
-    seen = Observe(window);
+    seen = ObserveSaveDialog(window);
     Choose(window, folder.File(choice.typed));
   });
   const std::optional<std::string> chosen = dialog.Execute(kExportDialog, kExportInitialName);
@@ -141,7 +141,7 @@ TEST(SaveDialogTest, CancelGivesNothingAndTheNextShowingProposesTheNameItIsGiven
   for (const std::string proposed : {"first-name", "second-name.reg"}) {
     SaveDialogSeen seen;
     DialogAnswerer answerer(kExportDialog.title, "#32770", [&](HWND window) {
-      seen = Observe(window);
+      seen = ObserveSaveDialog(window);
       PostMessageA(GetDlgItem(window, IDCANCEL), BM_CLICK, 0, 0);
     });
     EXPECT_EQ(dialog.Execute(kExportDialog, proposed), std::nullopt);
@@ -157,7 +157,7 @@ TEST(SaveDialogTest, AProposedNameLongerThanMaxPathIsProposedWhole) {
   const std::string proposed = std::string(300, 'n') + ".reg";
   SaveDialogSeen seen;
   DialogAnswerer answerer(kExportDialog.title, "#32770", [&](HWND window) {
-    seen = Observe(window);
+    seen = ObserveSaveDialog(window);
     PostMessageA(GetDlgItem(window, IDCANCEL), BM_CLICK, 0, 0);
   });
   EXPECT_EQ(dialog.Execute(kExportDialog, proposed), std::nullopt);
