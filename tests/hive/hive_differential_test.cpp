@@ -22,6 +22,7 @@
 #include "support/files.h"
 #include "support/hive_files.h"
 #include "support/hive_records.h"
+#include "support/hive_values.h"
 #include "support/random_states.h"
 #include "support/watched_store.h"
 #include "tweaks/engine_command.h"

@@ -33,6 +33,7 @@
 #include "support/fixtures.h"
 #include "support/hive_files.h"
 #include "support/hive_records.h"
+#include "support/hive_values.h"
 #include "tweaks/engine_command.h"
 #include "tweaks/headless_tweak_list.h"
 

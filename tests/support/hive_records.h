@@ -5,8 +5,6 @@
 // by what it does show there, and by its bytes through hivex.
 #pragma once
 
-#include <hivex.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -34,10 +32,13 @@ void MemoryRecords(const MemoryRegistry::Key& key, const std::string& path,
 // The hive's records as regfexport prints them, its root's own name replaced by root.
 std::vector<std::string> ExportedRecords(const std::string& exported, const std::string& root);
 
-// The values regfexport does not show exactly, as hivex reads them, and those of a memory
-// store's key tree.
-void ShortValues(hive_h* hive, hive_node_h node, const std::string& path,
-                 std::vector<std::string>& out);
+// Whether regfexport does not show a value of this type and these bytes exactly.
+bool NotShownExactly(std::uint32_t type, const Bytes& bytes);
+// Bytes in hex, a blank between them.
+std::string Hex(const Bytes& bytes);
+
+// The values regfexport does not show exactly, of a memory store's key tree (support/
+// hive_values.h has those of a hive, through hivex).
 void MemoryShortValues(const MemoryRegistry::Key& key, const std::string& path,
                        std::vector<std::string>& out);
 

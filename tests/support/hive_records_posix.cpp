@@ -13,9 +13,11 @@ namespace {
 
 using Key = MemoryRegistry::Key;
 
-bool IsText(std::uint32_t type) {
+bool IsRecordText(std::uint32_t type) {
   return type == kRegSz || type == kRegExpandSz || type == kRegMultiSz;
 }
+
+}  // namespace
 
 std::string Hex(const Bytes& bytes) {
   std::string text;
@@ -27,24 +29,23 @@ std::string Hex(const Bytes& bytes) {
   return text;
 }
 
-bool IsString(std::uint32_t type) { return type == kRegSz || type == kRegExpandSz; }
+namespace {
 
-// Values regfexport does not show exactly: binary data of up to four bytes (shifted), numbers of
-// another size than four bytes (an error text instead), and strings without their terminating
-// zero (a size two bytes too large, as of one with it).
+bool IsRecordString(std::uint32_t type) { return type == kRegSz || type == kRegExpandSz; }
+
+}  // namespace
+
 bool NotShownExactly(std::uint32_t type, const Bytes& bytes) {
-  if (IsString(type)) {
+  if (IsRecordString(type)) {
     return bytes.size() < 2 || bytes[bytes.size() - 1] != 0 || bytes[bytes.size() - 2] != 0;
   }
   if (type == kRegDword) return bytes.size() != 4;
   return bytes.size() <= kShiftedUpTo;
 }
 
-}  // namespace
-
 // The bytes the hive keeps: the tests' states are ASCII, one UTF-16 unit a byte.
 Bytes AsHiveKeepsIt(const MemoryRegistry::StoredValue& value) {
-  if (!IsText(value.type)) return value.data;
+  if (!IsRecordText(value.type)) return value.data;
   Bytes wide;
   for (std::uint8_t byte : value.data) {
     EXPECT_LT(byte, 0x80);
@@ -58,7 +59,7 @@ Bytes AsHiveKeepsIt(const MemoryRegistry::StoredValue& value) {
 std::string Record(const std::string& key, const std::string& name, std::uint32_t type,
                    const Bytes& hive) {
   std::string data;
-  if (IsString(type)) {
+  if (IsRecordString(type)) {
     for (std::size_t i = 0; i + 1 < hive.size() && (hive[i] || hive[i + 1]); i += 2) {
       data += static_cast<char>(hive[i]);
     }
@@ -72,7 +73,7 @@ std::string Record(const std::string& key, const std::string& name, std::uint32_
   while (!data.empty() && data.back() == ' ') data.pop_back();
   // A string's size shows through hivex, where it may differ.
   return "V " + key + "\t" + name + "\t" + std::to_string(type) + "\t" +
-         (IsString(type) ? "-" : std::to_string(hive.size())) + "\t" + data;
+         (IsRecordString(type) ? "-" : std::to_string(hive.size())) + "\t" + data;
 }
 
 void MemoryRecords(const Key& key, const std::string& path, std::vector<std::string>& out) {
@@ -122,7 +123,7 @@ std::vector<std::string> ExportedRecords(const std::string& exported, const std:
       std::string data;
       if (type == kRegDword && size != 4) {
         data = "(through hivex)";
-      } else if (data_line.size() > 5 || IsString(type) || type == kRegDword) {
+      } else if (data_line.size() > 5 || IsRecordString(type) || type == kRegDword) {
         data = data_line.size() > 6 ? data_line.substr(6) : "";
         while (!data.empty() && data.back() == ' ') data.pop_back();
       } else {
@@ -135,38 +136,10 @@ std::vector<std::string> ExportedRecords(const std::string& exported, const std:
         data = size <= kShiftedUpTo ? "(through hivex)" : Hex(bytes);
       }
       out.push_back("V " + key + "\t" + name + "\t" + std::to_string(type) + "\t" +
-                    (IsString(type) ? "-" : std::to_string(size)) + "\t" + data);
+                    (IsRecordString(type) ? "-" : std::to_string(size)) + "\t" + data);
     }
   }
   return out;
-}
-
-// The values of up to four bytes that are not text or numbers, as hivex reads them.
-void ShortValues(hive_h* hive, hive_node_h node, const std::string& path,
-                 std::vector<std::string>& out) {
-  hive_value_h* values = hivex_node_values(hive, node);
-  for (hive_value_h* v = values; v != nullptr && *v != 0; ++v) {
-    // Any 32-bit type comes back, not only those hivex's enum names: read as the number it is.
-    static_assert(sizeof(hive_type) == sizeof(std::uint32_t));
-    std::uint32_t type = 0;
-    std::size_t size = 0;
-    char* data = hivex_value_value(hive, *v, reinterpret_cast<hive_type*>(&type), &size);
-    char* name = hivex_value_key(hive, *v);
-    const Bytes bytes(data, data + size);
-    if (NotShownExactly(type, bytes)) {
-      out.push_back(path + "\t" + name + "\t" + Hex(bytes));
-    }
-    std::free(data);
-    std::free(name);
-  }
-  std::free(values);
-  hive_node_h* children = hivex_node_children(hive, node);
-  for (hive_node_h* c = children; c != nullptr && *c != 0; ++c) {
-    char* name = hivex_node_name(hive, *c);
-    ShortValues(hive, *c, path + "\\" + name, out);
-    std::free(name);
-  }
-  std::free(children);
 }
 
 void MemoryShortValues(const Key& key, const std::string& path, std::vector<std::string>& out) {
