@@ -36,7 +36,7 @@ int FailWithFile(std::ostream& err, const std::string& name, const Exception& fa
 std::string RegistryOptions(const Options& options, const std::string& profile) {
   std::string named;
   if (options.registry_file) named = " --registry " + *options.registry_file;
-  if (options.image) named = " --image " + *options.image + " --profile " + profile;
+  if (options.image) named = " --image " + *options.image + kCliProfileOption + profile;
   return options.any_system ? named + " --any-system" : named;
 }
 

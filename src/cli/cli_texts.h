@@ -84,6 +84,8 @@ inline constexpr const char* kCliSameHives = "the same hives as those of the pro
 inline constexpr const char* kCliBackupOverHive =
     "one of the installation's hives: no backup is written over it, and nothing was changed";
 inline constexpr const char* kCliWayBack = "To undo them, import the backup: ";
+inline constexpr const char* kCliImageOption = "quillmark-cli --image ";
+inline constexpr const char* kCliProfileOption = " --profile ";
 inline constexpr const char* kCliNoWayBack =
     "No backup was taken to undo them (--backup FILE takes one before anything changes).";
 

@@ -164,6 +164,83 @@ void RunSection(const Command& command, const std::string& script, RegistryApi& 
   }
 }
 
+// How the changes are undone: the import of each backup, with its profile.
+std::string WayBack(const std::string& dir, const std::vector<Profile>& profiles,
+                    const std::vector<const Profile*>& chosen,
+                    const std::vector<std::string>& backups) {
+  if (backups.empty()) return kCliNoWayBack;
+  std::string way_back = kCliWayBack;
+  for (std::size_t i = 0; i < backups.size(); ++i) {
+    way_back += (i > 0 ? "; " : "") + std::string(kCliImageOption) + dir + kCliProfileOption +
+                Who(profiles, *chosen[i]) + " import " + backups[i];
+  }
+  return way_back;
+}
+
+// Prints each profile's part: a plan's changes, the rows (or the failure of an import), under
+// a heading of its own when there are several; a failure to write comes with the only one, or
+// once at the end. The exit status.
+int PrintSections(const Options& options, const Command& command,
+                  const std::vector<Profile>& profiles, const std::vector<Section>& sections,
+                  bool several, const std::optional<std::string>& unwritten, std::ostream& out,
+                  std::ostream& err) {
+  int code = 0;
+  const auto fail = [&](const std::string& message) { code = Fail(err, message); };
+  if (several && options.json) out << "[\n";
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    const Section& section = sections[i];
+    const Profile& profile = *section.profile;
+    const std::string prefix =
+        several ? std::string(kCliProfileHeading) + Called(profile) + ": " : std::string();
+    if (section.same_as != nullptr) {
+      // Its rows are those of the profile before it.
+      if (!options.json) {
+        out << kCliProfileHeading << Called(profile) << ":\n"
+            << kCliSameHives << Called(*section.same_as) << '\n';
+      }
+      continue;
+    }
+    if (several && options.json && i > 0) out << ",\n";
+    if (several && !options.json) out << kCliProfileHeading << Called(profile) << ":\n";
+    if (!section.run) {
+      code = 1;
+      if (options.json) {
+        PrintProfileRowsJson(profile.name, profile.sid, HeadlessTweakList(), kCliNotRun, out);
+      } else {
+        out << kCliNotRun << '\n';
+      }
+      continue;
+    }
+    if (command.script) {
+      // An import prints only its planned changes, or its failure.
+      if (section.failure) {
+        fail(prefix + *command.script + ": " + *section.failure + kCliNothingImported);
+      } else {
+        for (const std::string& line : section.changes) out << line << '\n';
+      }
+      continue;
+    }
+    for (const std::string& line : section.changes) out << line << '\n';
+    std::optional<std::string> failure = section.failure;
+    // One profile's output is that of the same command on a snapshot: the failure to write
+    // joins the command's own.
+    if (!several && unwritten) failure = failure ? *failure + "; " + *unwritten : *unwritten;
+    if (failure) fail(prefix + *failure);
+    if (options.json && several) {
+      PrintProfileRowsJson(profile.name, profile.sid, section.list, failure ? failure : unwritten,
+                           out);
+    } else if (options.json) {
+      PrintRowsJson(section.list, failure, out);
+    } else {
+      PrintRowsOrUnread(section.list, !failure && !unwritten,
+                        RegistryOptions(options, Who(profiles, profile)), out);
+    }
+  }
+  if (several && options.json) out << "]\n";
+  if ((several || command.script) && unwritten) fail(*unwritten);
+  return code;
+}
+
 }  // namespace
 
 int RunImageCommand(const Options& options, const Command& command, std::ostream& out,
@@ -248,78 +325,15 @@ int RunImageCommand(const Options& options, const Command& command, std::ostream
   // commands keep what they wrote before a failure, as on every other registry.
   std::optional<std::string> unwritten;
   if (ChangesRegistry(command) && !(command.script && stopped)) {
-    std::string way_back = kCliNoWayBack;
-    if (!backups.empty()) {
-      way_back = kCliWayBack;
-      for (std::size_t i = 0; i < backups.size(); ++i) {
-        way_back += (i > 0 ? "; " : "") + std::string("quillmark-cli --image ") + dir +
-                    " --profile " + Who(profiles, *chosen[i]) + " import " + backups[i];
-      }
-    }
     try {
-      image->Commit(way_back);
+      image->Commit(WayBack(dir, profiles, chosen, backups));
     } catch (const Exception& failure) {
       unwritten = failure.Message();
     }
   } else if (command.plan && !stopped) {
     unwritten = image->Refusal();  // where the command's writing would be refused
   }
-
-  int code = 0;
-  const auto fail = [&](const std::string& message) { code = Fail(err, message); };
-  if (several && options.json) out << "[\n";
-  for (std::size_t i = 0; i < sections.size(); ++i) {
-    const Section& section = sections[i];
-    const Profile& profile = *section.profile;
-    const std::string prefix =
-        several ? std::string(kCliProfileHeading) + Called(profile) + ": " : std::string();
-    if (section.same_as != nullptr) {
-      // Its rows are those of the profile before it.
-      if (!options.json) {
-        out << kCliProfileHeading << Called(profile) << ":\n"
-            << kCliSameHives << Called(*section.same_as) << '\n';
-      }
-      continue;
-    }
-    if (several && options.json && i > 0) out << ",\n";
-    if (several && !options.json) out << kCliProfileHeading << Called(profile) << ":\n";
-    if (!section.run) {
-      code = 1;
-      if (options.json) {
-        PrintProfileRowsJson(profile.name, profile.sid, HeadlessTweakList(), kCliNotRun, out);
-      } else {
-        out << kCliNotRun << '\n';
-      }
-      continue;
-    }
-    if (command.script) {
-      // An import prints only its planned changes, or its failure.
-      if (section.failure) {
-        fail(prefix + *command.script + ": " + *section.failure + kCliNothingImported);
-      } else {
-        for (const std::string& line : section.changes) out << line << '\n';
-      }
-      continue;
-    }
-    for (const std::string& line : section.changes) out << line << '\n';
-    std::optional<std::string> failure = section.failure;
-    // One profile's output is that of the same command on a snapshot: the failure to write
-    // joins the command's own. Several profiles' gets it once, at the end.
-    if (!several && unwritten) failure = failure ? *failure + "; " + *unwritten : *unwritten;
-    if (failure) fail(prefix + *failure);
-    if (options.json && several) {
-      PrintProfileRowsJson(profile.name, profile.sid, section.list, failure ? failure : unwritten,
-                           out);
-    } else if (options.json) {
-      PrintRowsJson(section.list, failure, out);
-    } else {
-      PrintRowsOrUnread(section.list, !failure && !unwritten,
-                        RegistryOptions(options, Who(profiles, profile)), out);
-    }
-  }
-  if (several && options.json) out << "]\n";
-  if ((several || command.script) && unwritten) fail(*unwritten);
-  return code;
+  return PrintSections(options, command, profiles, sections, several, unwritten, out, err);
 }
 
 }  // namespace quillmark
