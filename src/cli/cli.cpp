@@ -4,26 +4,26 @@
 #include <memory>
 #include <optional>
 
+#include "cli/cli_options.h"
+#include "cli/cli_output.h"
 #include "cli/cli_texts.h"
-#include "cli/engine_command.h"
 #include "cli/file_export.h"
+#include "cli/image_cli.h"
 #include "cli/json_output.h"
 #include "cli/live_registry.h"
 #include "cli/live_system.h"
 #include "cli/plan.h"
 #include "cli/row_names.h"
-#include "cli/row_selection.h"
 #include "cli/snapshot_file.h"
+#include "cli/system_report.h"
 #include "cli/usage_errors.h"
 #include "core/failure_classes.h"
-#include "core/failure_report.h"
-#include "fileio/file_api.h"
-#include "sysinfo/operating_system_info.h"
+#include "regfile/registry_script.h"
 #include "sysinfo/simulated_windows7.h"
-#include "sysinfo/startup_identification.h"
 #include "sysinfo/system_gate.h"
 #include "tweaks/backup_script.h"
 #include "tweaks/deployment_script.h"
+#include "tweaks/engine_command.h"
 #include "tweaks/headless_tweak_list.h"
 #include "tweaks/restore_file.h"
 #include "tweaks/tweak_catalogue.h"
@@ -32,89 +32,6 @@ namespace quillmark {
 
 namespace {
 
-struct Options {
-  std::optional<std::string> registry_file;
-  std::optional<std::string> backup_file;
-  std::optional<std::string> part;
-  bool user = false;
-  bool any_system = false;
-  bool help = false;
-  bool version = false;
-  bool json = false;
-  std::vector<std::string> words;  // the command and its arguments
-};
-
-// Parses the options; raises UsageError on bad usage.
-void ParseOptions(const std::vector<std::string>& args, Options& options) {
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& arg = args[i];
-    if (arg == "--registry" || arg == "--backup" || arg == "--part") {
-      std::optional<std::string>& value = arg == "--registry" ? options.registry_file
-                                          : arg == "--backup" ? options.backup_file
-                                                              : options.part;
-      if (++i == args.size())
-        throw UsageError(arg == "--part" ? kUsagePartNeedsName : kUsageNeedsFile, arg);
-      if (value) throw UsageError(kUsageGivenTwice, arg);
-      value = args[i];
-    } else if (arg == "--user") {
-      options.user = true;
-    } else if (arg == "--any-system") {
-      options.any_system = true;
-    } else if (arg == "--help" || arg == "-h") {
-      options.help = true;
-    } else if (arg == "--version") {
-      options.version = true;
-    } else if (arg == "--json") {
-      options.json = true;
-    } else if (arg.size() > 1 && arg.starts_with("-")) {
-      throw UsageError(kUsageUnknownOption, arg);
-    } else {
-      options.words.push_back(arg);
-    }
-  }
-  if (options.user && !options.registry_file) throw UsageError(kUsageUserNeedsRegistry);
-}
-
-void PrintRows(const HeadlessTweakList& list, std::ostream& out) {
-  for (int row = 0; row < list.RowCount(); ++row) {
-    out << row << (list.Checked(row) ? " [x] " : " [ ] ") << list.Caption(row) << '\n';
-  }
-}
-
-int Usage(std::ostream& err, const UsageError& error) {
-  err << kCliErrorPrefix << error.Message() << '\n' << kUsagePointer << '\n';
-  return 2;
-}
-
-int Fail(std::ostream& err, const std::string& message) {
-  err << kCliErrorPrefix << message << '\n';
-  return 1;
-}
-
-// A failure before any row was read: with --json, an object without rows.
-int FailWithoutRows(const Options& options, const std::string& message, std::ostream& out,
-                    std::ostream& err) {
-  const int code = Fail(err, message);
-  if (options.json) PrintRowsJson(HeadlessTweakList(), message, out);
-  return code;
-}
-
-// Says that the rows are not the registry's state and where to read that.
-void PrintUnreadRows(const Options& options, const HeadlessTweakList& list, std::ostream& out) {
-  out << kCliNotReadBack << '\n';
-  PrintRows(list, out);
-  out << kCliStatusPointer << (options.registry_file ? " --registry " + *options.registry_file : "")
-      << (options.any_system ? " --any-system" : "") << " status\n";
-}
-
-// The system's identification into results, as the main window's Info1 would publish it.
-TOperatingSystemInfo Identified(SystemQueries& system, IdentificationResults& results) {
-  Identify(system, results);
-  TOperatingSystemInfo info(results);
-  info.Refresh();
-  return info;
-}
-
 // Identifies the live system; false with the reason when the gate refuses it or it cannot be
 // identified.
 bool LiveSystemPasses(std::string& refusal) {
@@ -122,7 +39,7 @@ bool LiveSystemPasses(std::string& refusal) {
   if (!system) return false;
   IdentificationResults results;
   try {
-    if (SystemGatePasses(Identified(*system, results))) return true;
+    if (SystemGatePasses(IdentifiedSystem(*system, results))) return true;
   } catch (const Exception& failure) {
     refusal = failure.Message();
     return false;
@@ -144,102 +61,65 @@ int PrintSystem(const Options& options, std::ostream& out, std::ostream& err) {
       system = OpenLiveSystem(why_not);
       if (!system) return Fail(err, why_not);
     }
-    IdentificationResults results;
-    const TOperatingSystemInfo info = Identified(*system, results);
-    out << "major version: " << info.MajorVersion() << '\n'
-        << "minor version: " << info.MinorVersion() << '\n'
-        << "build number: " << info.BuildNumber() << '\n'
-        << "platform: " << results.version.platform << '\n'
-        << "OS name: " << info.OSName() << '\n'
-        << "edition: " << info.OSEdition() << '\n'
-        << "WOW64: " << (results.wow64 ? "yes" : "no") << '\n'
-        << "processor architecture: " << results.processor_architecture << '\n'
-        << "gate: " << (SystemGatePasses(info) ? "passes" : "refuses") << '\n';
+    PrintIdentification(*system, out);
   } catch (const Exception& failure) {
     return Fail(err, failure.Message());
   }
   return 0;
 }
 
-// The failure of a file the user named, as the error box shows it, after the file's name.
-int FailWithFile(std::ostream& err, const std::string& name, const Exception& failure) {
-  return Fail(err, name + ": " + FailureBoxText(failure.Message()));
-}
-
-// The command and its arguments, and the options only some commands take; raises UsageError.
-void CheckCommand(const Options& options, EngineCommand& engine, ScriptPart& part) {
-  if (options.words.empty()) throw UsageError(kUsageNoCommand);
-  const std::string& command = options.words[0];
-  const std::size_t arguments = options.words.size() - 1;
-  if (command == "apply") {
-    if (arguments == 0) throw UsageError(kUsageApplyNeedsRows);
-    if (arguments > 1) throw UsageError(kUsageOneArgument, command);
-    engine.kind = EngineCommand::Kind::Apply;
-    engine.boxes = ParseRows(options.words[1]);
-  } else if (command == "plan") {
-    if (arguments == 0) throw UsageError(kUsagePlanNeedsRows);
-    if (arguments > 1) throw UsageError(kUsageOneArgument, command);
-    if (options.words[1] == "defaults") {
-      engine.kind = EngineCommand::Kind::Defaults;
-    } else {
-      engine.kind = EngineCommand::Kind::Apply;
-      engine.boxes = ParseRows(options.words[1]);
-    }
-  } else if (command == "script") {
-    if (arguments != 2) throw UsageError(kUsageScriptArguments);
-    engine.kind = EngineCommand::Kind::Apply;
-    engine.boxes = ParseRows(options.words[1]);
-  } else if (command == "export" || command == "backup") {
-    if (arguments == 0) throw UsageError(kUsageNeedsFile, command);
-    if (arguments > 1) throw UsageError(kUsageOneArgument, command);
-  } else if (command == "defaults") {
-    if (arguments != 0) throw UsageError(kUsageNoArguments, command);
-    engine.kind = EngineCommand::Kind::Defaults;
-  } else if (command == "list" || command == "status" || command == "system") {
-    if (arguments != 0) throw UsageError(kUsageNoArguments, command);
-  } else {
-    throw UsageError(kUsageUnknownCommand, command);
+// The import of a registry script. Into a snapshot it is whole or nothing, since the file is
+// written at the end; into the live registry each line takes effect as it comes, as the
+// registry editor's import does.
+int Import(const Command& command, RegistryApi& store, SnapshotFile* snapshot, std::ostream& err) {
+  std::string script;
+  try {
+    script = ReadRegistryScript(*command.script);
+  } catch (const Exception& failure) {
+    return Fail(err, failure.Message());
   }
-  if (options.json && command != "list" && command != "status" && command != "apply" &&
-      command != "defaults") {
-    throw UsageError(kUsageJsonNotHere);
+  try {
+    ApplyRegistryScript(store, script);
+  } catch (const Exception& refused) {
+    return Fail(err, *command.script + ": " + refused.Message() +
+                         (snapshot ? kCliNothingImported : kCliImportStoppedThere));
   }
-  if (options.backup_file && command != "apply" && command != "defaults") {
-    throw UsageError(kUsageBackupNotHere);
-  }
-  if (options.part) {
-    if (command != "script") throw UsageError(kUsagePartNotHere);
-    if (*options.part == "machine") {
-      part = ScriptPart::Machine;
-    } else if (*options.part == "user") {
-      part = ScriptPart::User;
-    } else {
-      throw UsageError(kUsageNoSuchPart, *options.part);
+  if (snapshot) {
+    try {
+      snapshot->WriteBackIfChanged();
+    } catch (const Exception& raised) {
+      return Fail(err, raised.Message());
     }
   }
+  return 0;
 }
 
-// Prints what the command left: the rows read back, or after a failure the check boxes as they
-// stand, said to be no read-back; the failure goes to err. The exit status.
-int Finish(const Options& options, const HeadlessTweakList& list,
-           const std::optional<std::string>& failure, std::ostream& out, std::ostream& err) {
-  const int code = failure ? Fail(err, *failure) : 0;
-  if (options.json) {
-    PrintRowsJson(list, failure, out);
-  } else if (failure) {
-    PrintUnreadRows(options, list, out);
-  } else {
-    PrintRows(list, out);
+// What plan import prints: the net changes, and the failure where the import would stop, when
+// nothing would be imported then the changes of the lines before it are not shown.
+int PlanImport(const Command& command, RegistryApi& store, OverlayRegistry::RootRights rights,
+               bool whole_or_nothing, std::ostream& out, std::ostream& err) {
+  std::string script;
+  try {
+    script = ReadRegistryScript(*command.script);
+  } catch (const Exception& failure) {
+    return Fail(err, failure.Message());
   }
-  return code;
+  const Plan plan = MakeImportPlan(store, std::move(rights), script);
+  if (plan.failure && whole_or_nothing) {
+    return Fail(err, *command.script + ": " + *plan.failure + kCliNothingImported);
+  }
+  for (const std::string& line : plan.changes) out << line << '\n';
+  if (plan.failure) {
+    return Fail(err, *command.script + ": " + *plan.failure + kCliImportStoppedThere);
+  }
+  return 0;
 }
 
 }  // namespace
 
 int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   Options options;
-  EngineCommand engine;
-  ScriptPart part = ScriptPart::Whole;
+  Command command;
   try {
     ParseOptions(args, options);
     if (options.help) {
@@ -250,13 +130,13 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       out << kCliVersion << '\n';
       return 0;
     }
-    CheckCommand(options, engine, part);
+    command = CheckCommand(options);
   } catch (const UsageError& error) {
     return Usage(err, error);
   }
-  const std::string& command = options.words[0];
+  const std::string& name = command.name;
 
-  if (command == "list") {
+  if (name == "list") {
     if (options.json) {
       PrintCatalogueJson(out);
       return 0;
@@ -267,7 +147,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
     return 0;
   }
-  if (command == "export") {
+  if (name == "export") {
     try {
       ExportRestoreFileReplacing(options.words[1]);
     } catch (const Exception& failure) {
@@ -275,24 +155,26 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
     return 0;
   }
-  if (command == "script") {
+  if (name == "script") {
     // Reads no registry: the engine runs over one of its own.
     try {
-      WriteTextFileReplacing(options.words[2], DeploymentScript(engine.boxes, part));
+      WriteTextFileReplacing(options.words[2],
+                             DeploymentScript(command.engine.boxes, command.part));
     } catch (const Exception& failure) {
       return FailWithFile(err, options.words[2], failure);
     }
     return 0;
   }
 
-  if (command == "system") return PrintSystem(options, out, err);
+  if (options.image) return RunImageCommand(options, command, out, err);
+  if (name == "system") return PrintSystem(options, out, err);
 
   std::unique_ptr<RegistryApi> live;
   std::optional<MemoryRegistry> read_only;  // a backup only reads a snapshot, never holds it
   std::optional<SnapshotFile> snapshot;     // held until the command ends
   if (options.registry_file) {
     try {
-      if (command == "backup") {
+      if (name == "backup") {
         read_only.emplace(ReadSnapshotFile(*options.registry_file));
       } else {
         // A plan holds and checks the file as the real command would, and never writes it.
@@ -313,35 +195,40 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     }
   }
   RegistryApi& store = read_only ? *read_only : snapshot ? snapshot->Registry() : *live;
+  OverlayRegistry::RootRights rights;
+  if (snapshot) {
+    const MemoryRegistry& registry = snapshot->Registry();
+    rights = [&registry](RootKey root, std::uint32_t access) {
+      return registry.Grants(root, access);
+    };
+  }
+
+  if (name == "import") return Import(command, store, snapshot ? &*snapshot : nullptr, err);
+  if (command.plan && command.script) {
+    return PlanImport(command, store, rights, snapshot.has_value(), out, err);
+  }
 
   // The backup reads only; before apply or defaults it comes first, and nothing changes when it
   // cannot be written.
-  if (command == "backup" || options.backup_file) {
-    const std::string& name = command == "backup" ? options.words[1] : *options.backup_file;
+  if (name == "backup" || options.backup_file) {
+    const std::string& file = name == "backup" ? options.words[1] : *options.backup_file;
     try {
-      WriteTextFileReplacing(name,
+      WriteTextFileReplacing(file,
                              BackupScript(store, BackupTime(std::chrono::system_clock::now())));
     } catch (const Exception& failure) {
-      return FailWithFile(err, name, failure);
+      return FailWithFile(err, file, failure);
     }
-    if (command == "backup") return 0;
+    if (name == "backup") return 0;
   }
 
   HeadlessTweakList list;
-  if (command == "plan") {
-    OverlayRegistry::RootRights rights;
-    if (snapshot) {
-      const MemoryRegistry& registry = snapshot->Registry();
-      rights = [&registry](RootKey root, std::uint32_t access) {
-        return registry.Grants(root, access);
-      };
-    }
-    const Plan plan = MakePlan(store, rights, engine, list);
+  if (command.plan) {
+    const Plan plan = MakePlan(store, rights, command.engine, list);
     for (const std::string& line : plan.changes) out << line << '\n';
-    return Finish(options, list, plan.failure, out, err);
+    return Finish(options, RegistryOptions(options), list, plan.failure, out, err);
   }
 
-  std::optional<std::string> failure = RunEngineCommand(store, engine, list);
+  std::optional<std::string> failure = RunEngineCommand(store, command.engine, list);
   // The registry keeps what was written before a failure, so the file does too; when it cannot,
   // that is said as well.
   if (snapshot) {
@@ -351,7 +238,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       failure = failure ? *failure + "; " + raised.Message() : raised.Message();
     }
   }
-  return Finish(options, list, failure, out, err);
+  return Finish(options, RegistryOptions(options), list, failure, out, err);
 }
 
 }  // namespace quillmark

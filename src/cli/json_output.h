@@ -18,4 +18,13 @@ void PrintRowsJson(const HeadlessTweakList& list, const std::optional<std::strin
 // {"rows": [{"index", "name", "caption", "information"}, ...]}: the catalogue.
 void PrintCatalogueJson(std::ostream& out);
 
+// The same object with the profile first: {"profile": name, "sid": sid or null, "rows": ...}.
+// An offline installation's profiles, one object each. Names in Windows-1252.
+void PrintProfileRowsJson(const std::string& profile, const std::string& sid,
+                          const HeadlessTweakList& list, const std::optional<std::string>& failure,
+                          std::ostream& out);
+
+// A text as a JSON string: from Windows-1252, or already UTF-8 (file names on Linux).
+std::string JsonText(const std::string& text, bool utf8 = false);
+
 }  // namespace quillmark

@@ -5,10 +5,11 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "cli/engine_command.h"
 #include "stores/overlay_registry.h"
+#include "tweaks/engine_command.h"
 #include "tweaks/headless_tweak_list.h"
 
 namespace quillmark {
@@ -20,5 +21,9 @@ struct Plan {
 
 Plan MakePlan(RegistryApi& store, OverlayRegistry::RootRights root_rights,
               const EngineCommand& command, HeadlessTweakList& list);
+
+// The same for the import of a registry script (8-bit text, read whole already).
+Plan MakeImportPlan(RegistryApi& store, OverlayRegistry::RootRights root_rights,
+                    std::string_view script);
 
 }  // namespace quillmark

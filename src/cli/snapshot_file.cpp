@@ -82,6 +82,19 @@ void SnapshotFile::WriteBackIfChanged() {
   }
 }
 
+std::string ReadRegistryScript(const std::string& path) {
+  const FileTarget target = ReadableTarget(path);
+  if (target.kind == FileKind::Missing) FailOnFile(path, kFileCannotBeRead, kNoSuchFile);
+  const std::string bytes = ReadRegularFile(target.path);
+  try {
+    std::string text = DecodeRegistryFile(bytes).text;
+    LoadSnapshot(text);  // every line read, none applied: a fault stops the import before it starts
+    return text;
+  } catch (const SnapshotError& fault) {
+    throw Exception(path + ": " + fault.Message());
+  }
+}
+
 MemoryRegistry ReadSnapshotFile(const std::string& path) {
   const FileTarget target = ReadableTarget(path);
   if (target.kind == FileKind::Missing) return MemoryRegistry();

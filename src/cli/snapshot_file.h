@@ -45,4 +45,9 @@ class SnapshotFile {
 // registry. Raises Exception naming the file when it cannot be read or is not a valid snapshot.
 MemoryRegistry ReadSnapshotFile(const std::string& path);
 
+// A registry script to import, in any of the encodings the registry editor writes, as 8-bit
+// text; checked whole, so that a script with a fault imports nothing. Raises Exception naming
+// the file.
+std::string ReadRegistryScript(const std::string& path);
+
 }  // namespace quillmark

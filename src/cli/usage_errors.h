@@ -1,9 +1,9 @@
 // Bad usage of quillmark-cli: what was wrong, said in one line, and the line that points to the
-// usage. %s stands for the word at fault.
+// usage. %s stands for the word at fault, a second %s for what goes with it.
 #pragma once
 
-#include <cstdio>
 #include <exception>
+#include <initializer_list>
 #include <string>
 
 namespace quillmark {
@@ -12,10 +12,13 @@ inline constexpr const char* kUsageNoCommand = "no command given";
 inline constexpr const char* kUsageUnknownCommand = "unknown command %s";
 inline constexpr const char* kUsageUnknownOption = "unknown option %s";
 inline constexpr const char* kUsageNeedsFile = "%s needs a FILE";
+inline constexpr const char* kUsageNeedsDir = "%s needs a DIR";
+inline constexpr const char* kUsageProfileNeedsWho =
+    "%s needs WHO: a profile's name or SID, default or all";
 inline constexpr const char* kUsageGivenTwice = "%s is given twice";
 inline constexpr const char* kUsageUserNeedsRegistry = "--user works only with --registry FILE";
 inline constexpr const char* kUsageJsonNotHere =
-    "--json works only with list, status, apply and defaults";
+    "--json works only with list, status, apply, defaults and profiles";
 inline constexpr const char* kUsageNoArguments = "%s takes no arguments";
 inline constexpr const char* kUsageApplyNeedsRows = "apply needs ROWS";
 inline constexpr const char* kUsagePlanNeedsRows = "plan needs ROWS or defaults";
@@ -30,15 +33,33 @@ inline constexpr const char* kUsageNoRowNamed = "no row named %s: list shows the
 inline constexpr const char* kUsageEmptyRow = "an empty row in \"%s\"";
 inline constexpr const char* kUsageBackwardRange = "the range %s runs backwards";
 inline constexpr const char* kUsageStandsAlone = "%s stands alone: give it as the whole of ROWS";
+inline constexpr const char* kUsageImageAndRegistry =
+    "--image and --registry cannot be given together";
+inline constexpr const char* kUsageProfileNeedsImage = "--profile works only with --image DIR";
+inline constexpr const char* kUsageProfilesNeedImage = "profiles works only with --image DIR";
+inline constexpr const char* kUsagePlanImportNeedsFile = "plan import needs a FILE";
+inline constexpr const char* kUsageImageNotHere =
+    "--image works only in the Linux build of quillmark-cli";
+inline constexpr const char* kUsageNeedsProfile =
+    "with --image this command needs --profile WHO, one of: %s";
+inline constexpr const char* kUsageNoSuchProfile =
+    "no profile %s in this installation; give one of: %s";
 
 inline constexpr const char* kUsagePointer = "see quillmark-cli --help";
 
 class UsageError : public std::exception {
  public:
-  UsageError(const char* text, const std::string& word = "") {
-    char line[256];
-    std::snprintf(line, sizeof line, text, word.c_str());
-    message_ = line;
+  // Each %s takes the next word whole: a long word is not cut, and a % in it is no format.
+  explicit UsageError(const char* text, const std::string& word = "",
+                      const std::string& second = "")
+      : message_(text) {
+    std::size_t at = 0;
+    for (const std::string* put : {&word, &second}) {
+      at = message_.find("%s", at);
+      if (at == std::string::npos) break;
+      message_.replace(at, 2, *put);
+      at += put->size();
+    }
   }
   const std::string& Message() const noexcept { return message_; }
   const char* what() const noexcept override { return message_.c_str(); }

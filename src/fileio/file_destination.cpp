@@ -48,12 +48,17 @@ std::uint32_t FileDestination::Failed() {
   return code;
 }
 
-std::uint32_t FileDestination::Finish() {
-  const bool fresh = !fresh_.empty();
-  if (fresh && !files_.Flush(handle_.get())) return Failed();
+std::uint32_t FileDestination::Seal() {
+  if (!handle_) return 0;  // sealed already
+  if (!fresh_.empty() && !files_.Flush(handle_.get())) return Failed();
   // Refused or not, the handle is gone: closing it again could close another file's.
   if (!files_.Close(handle_.release())) return Failed();
-  if (!fresh) return 0;
+  return 0;
+}
+
+std::uint32_t FileDestination::Finish() {
+  if (const std::uint32_t code = Seal(); code != 0) return code;
+  if (fresh_.empty()) return 0;
   if (!files_.Replace(fresh_.c_str(), target_.c_str())) return Failed();
   fresh_.clear();
   // The file is whole in its place either way; a file system that will not sync a folder (some

@@ -30,6 +30,10 @@ class FileDestination {
   const std::string& FreshPath() const { return fresh_; }
   // 0, or the platform's code; written says how many bytes went, as FileApi::Write.
   std::uint32_t Write(const void* data, std::uint32_t size, std::uint32_t* written);
+  // Flushes a fresh file to the disk and closes it, so that only its rename is left for Finish
+  // (several files can then replace theirs one right after the other): 0, or the code of the
+  // step that failed, after which no fresh file is left and nothing is open.
+  std::uint32_t Seal();
   // Puts the fresh file in the target's place, or closes a device: 0, or the code of the step
   // that failed, after which the target is as it was, no fresh file is left and nothing is open.
   std::uint32_t Finish();

@@ -14,6 +14,7 @@ inline constexpr const char* kFileIsReadOnly =
 inline constexpr const char* kFileCannotBeReplaced =
     "cannot be replaced: no new file can be made beside it (%s)";
 inline constexpr const char* kFileCannotBeRead = "cannot be read (%s)";
+inline constexpr const char* kNoSuchFile = "there is no such file";
 inline constexpr const char* kFileCannotBeHeld =
     "cannot be held against other quillmark-cli commands (%s)";
 inline constexpr const char* kFileNotWritten =

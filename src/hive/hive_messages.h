@@ -26,6 +26,9 @@ inline constexpr const char* kHiveValueTooBig =
 inline constexpr const char* kHiveKeyHoldsBigValue =
     "the key %s holds a value over 16,344 bytes, which the hive library would write again in a "
     "form the system misreads; nothing was written";
+inline constexpr const char* kHiveSecurityNotKept =
+    "the file's NTFS security descriptor could not be given to the new file (%s); the file is as "
+    "it was";
 inline constexpr const char* kHiveNotReadBack =
     "the written hive did not read back as intended (%s); the file is as it was";
 

@@ -14,34 +14,23 @@ HiveReader::HiveReader(hive_h* hive, RootKey root) : hive_(hive), root_(root) {
   root_handle_.node = hivex_root(hive);
 }
 
-void HiveReader::Rebind(hive_h* hive) {
-  hive_ = hive;
-  for (Handle* handle = &root_handle_; handle != nullptr; handle = nullptr) {
-    handle->listed = false;
-    handle->subkeys.clear();
-  }
-  for (auto& [key, handle] : handles_) {
-    handle.listed = false;
-    handle.subkeys.clear();
-  }
-}
-
 HiveReader::Handle* HiveReader::Find(RegKey key) {
   if (key == RootHandle(root_)) return &root_handle_;
   auto it = handles_.find(key);
   return it == handles_.end() ? nullptr : &it->second;
 }
 
-HiveReader::Handle& HiveReader::Listed(Handle& handle) {
-  if (handle.listed) return handle;
-  HivexMemory<hive_node_h> children(hivex_node_children(hive_, handle.node));
-  for (const hive_node_h* child = children.get(); child != nullptr && *child != 0; ++child) {
-    HivexMemory<char> name(hivex_node_name(hive_, *child));
-    if (name) handle.subkeys.push_back(NameFromHive(name.get()));
+const std::vector<std::string>& HiveReader::Listed(hive_node_h node) {
+  auto [it, fresh] = listings_.try_emplace(node);
+  if (fresh) {
+    HivexMemory<hive_node_h> children(hivex_node_children(hive_, node));
+    for (const hive_node_h* child = children.get(); child != nullptr && *child != 0; ++child) {
+      HivexMemory<char> name(hivex_node_name(hive_, *child));
+      if (name) it->second.push_back(NameFromHive(name.get()));
+    }
+    std::sort(it->second.begin(), it->second.end(), NoCaseLess{});
   }
-  std::sort(handle.subkeys.begin(), handle.subkeys.end(), NoCaseLess{});
-  handle.listed = true;
-  return handle;
+  return it->second;
 }
 
 RegStatus HiveReader::OpenKey(RegKey base, const char* sub, std::uint32_t, RegKey* result) {
@@ -66,7 +55,7 @@ RegStatus HiveReader::OpenKey(RegKey base, const char* sub, std::uint32_t, RegKe
   }
   const RegKey handle = next_handle_;
   next_handle_ += 4;
-  handles_.emplace(handle, Handle{node, false, {}});
+  handles_.emplace(handle, Handle{node});
   *result = handle;
   return kErrorSuccess;
 }
@@ -119,7 +108,7 @@ RegStatus HiveReader::EnumKey(RegKey key, std::uint32_t index, char* name,
   Handle* handle = Find(key);
   if (handle == nullptr) return kErrorInvalidHandle;
   if (name == nullptr || name_length == nullptr) return kErrorInvalidParameter;
-  const std::vector<std::string>& subkeys = Listed(*handle).subkeys;
+  const std::vector<std::string>& subkeys = Listed(handle->node);
   if (index >= subkeys.size()) return kErrorNoMoreItems;
   const std::string& found = subkeys[index];
   if (found.size() + 1 > *name_length) return kErrorMoreData;
@@ -151,7 +140,7 @@ RegStatus HiveReader::QueryInfoKey(RegKey key, std::uint32_t* subkeys,
                                    std::uint32_t* max_subkey_length) {
   Handle* handle = Find(key);
   if (handle == nullptr) return kErrorInvalidHandle;
-  const std::vector<std::string>& names = Listed(*handle).subkeys;
+  const std::vector<std::string>& names = Listed(handle->node);
   std::size_t longest = 0;
   for (const std::string& name : names) longest = std::max(longest, name.size());
   if (subkeys != nullptr) *subkeys = static_cast<std::uint32_t>(names.size());

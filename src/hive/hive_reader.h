@@ -18,10 +18,6 @@ class HiveReader final : public RegistryApi {
  public:
   HiveReader(hive_h* hive, RootKey root);
 
-  // Reads another image of the same bytes from now on: every key keeps its place, so the
-  // handles stay good; what was listed is listed again.
-  void Rebind(hive_h* hive);
-
   RegStatus OpenKey(RegKey base, const char* sub, std::uint32_t access, RegKey* result) override;
   RegStatus CreateKey(RegKey base, const char* sub, std::uint32_t access, RegKey* result,
                       std::uint32_t* disposition) override;
@@ -44,12 +40,12 @@ class HiveReader final : public RegistryApi {
  private:
   struct Handle {
     hive_node_h node = 0;
-    bool listed = false;
-    std::vector<std::string> subkeys;  // in the code page, in case-insensitive order
   };
 
   Handle* Find(RegKey key);
-  Handle& Listed(Handle& handle);
+  // A key's subkeys in the code page, in case-insensitive order; listed once, since the hive
+  // does not change under this store.
+  const std::vector<std::string>& Listed(hive_node_h node);
   RegStatus CopyValue(hive_value_h value, std::uint32_t* type, std::uint8_t* data,
                       std::uint32_t* size);
 
@@ -57,6 +53,7 @@ class HiveReader final : public RegistryApi {
   RootKey root_;
   Handle root_handle_;
   std::unordered_map<RegKey, Handle> handles_;
+  std::unordered_map<hive_node_h, std::vector<std::string>> listings_;
   RegKey next_handle_ = 0x1000;
 };
 

@@ -1,7 +1,6 @@
 #include "hive/hive_registry.h"
 
 #include <sys/stat.h>
-#include <sys/xattr.h>
 
 #include <cerrno>
 #include <cstring>
@@ -9,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "fileio/file_api.h"
+#include "core/failure_classes.h"
 #include "fileio/file_failure.h"
 #include "fileio/file_messages.h"
 #include "fileio/output_text_file.h"
@@ -21,7 +20,7 @@ namespace quillmark {
 namespace {
 
 // The security descriptor of a file on NTFS, as ntfs-3g shows it.
-constexpr const char* kNtfsAcl = "system.ntfs_acl";
+constexpr const char* kNtfsSecurityDescriptor = "system.ntfs_acl";
 
 std::string Reason(int error) { return std::strerror(error); }
 
@@ -41,26 +40,13 @@ std::string ReadStart(const std::string& path, std::uint64_t& size, int& error) 
   return start;
 }
 
-// Copies the NTFS security descriptor where the file system offers one; an empty text when done.
-std::string CopySecurityDescriptor(const std::string& from, const std::string& to) {
-  const ssize_t length = ::getxattr(from.c_str(), kNtfsAcl, nullptr, 0);
-  if (length < 0) return errno == ENOTSUP || errno == ENODATA ? "" : Reason(errno);
-  std::vector<char> descriptor(static_cast<std::size_t>(length));
-  const ssize_t got = ::getxattr(from.c_str(), kNtfsAcl, descriptor.data(), descriptor.size());
-  if (got < 0) return Reason(errno);
-  if (::setxattr(to.c_str(), kNtfsAcl, descriptor.data(), static_cast<std::size_t>(got), 0) != 0) {
-    return Reason(errno);
-  }
-  return {};
-}
-
 // The text-file writer's message for a code of the file destination.
 std::string CodeReason(std::uint32_t code) { return IoErrorMessage(static_cast<int>(code)); }
 
 }  // namespace
 
-HiveRegistry::HiveRegistry(const std::string& path, RootKey root, Use use)
-    : path_(path), root_(root), use_(use), lock_(FileLock::Acquire(path)) {
+HiveRegistry::HiveRegistry(const std::string& path, RootKey root, Use use, HiveFileCalls calls)
+    : path_(path), root_(root), use_(use), calls_(calls), lock_(FileLock::Acquire(path)) {
   const FileTarget target = FindTarget(path);
   switch (target.kind) {
     case FileKind::Folder:
@@ -87,9 +73,8 @@ HiveRegistry::HiveRegistry(const std::string& path, RootKey root, Use use)
     FailOnFile(path, kHiveIsDamaged, fault);
   }
   if (!header_.Clean()) warning_ = path + ": " + kHiveMayBeOutOfDate;
-  // A hive that may change is read into memory whole, and the changes go into that image at
-  // the end; one that is only read is mapped.
-  hive_ = HiveHandle(hivex_open(target_.c_str(), use == Use::Change ? HIVEX_OPEN_WRITE : 0));
+  // Mapped, not read: the changes go into an image of its own, read whole when they are written.
+  hive_ = HiveHandle(hivex_open(target_.c_str(), 0));
   if (!hive_) FailOnFile(path, kHiveIsDamaged, Reason(errno));
   // Walked whole now, so that no command stops half way on a key that cannot be read.
   if (std::string fault = HiveWalkFault(hive_.get()); !fault.empty()) {
@@ -106,7 +91,7 @@ HiveRegistry::HiveRegistry(const std::string& path, RootKey root, Use use)
 }
 
 std::uint32_t HiveRegistry::OpenDestination() {
-  auto destination = std::make_unique<FileDestination>(SystemFiles());
+  auto destination = std::make_unique<FileDestination>(*calls_.files);
   if (const std::uint32_t code = destination->Open(target_.c_str()); code != 0) return code;
   // A regular file is always replaced through a fresh one; anything else was refused before.
   if (destination->FreshPath().empty()) return kAccessDenied;
@@ -117,46 +102,54 @@ std::uint32_t HiveRegistry::OpenDestination() {
 HiveRegistry::~HiveRegistry() = default;
 
 void HiveRegistry::Commit() {
+  if (Prepare()) Replace();
+}
+
+bool HiveRegistry::Prepare() {
+  if (prepared_) Abandon();
   const std::vector<OverlayRegistry::KeyChanges> changes = overlay_->Changes();
-  if (changes.empty()) return;
+  if (changes.empty()) return false;
   if (use_ == Use::Read) FailOnFile(path_, kFileIsReadOnly);
-  bool written = false;
   try {
-    written = WriteChanges(changes);
+    prepared_ = WriteChanges(changes);
   } catch (...) {
-    destination_.reset();  // given up: a refused or failed command leaves nothing beside the hive
-    // The image took some of the changes: it is read again from the file, which is as it was,
-    // and every key keeps its place in it.
-    HiveHandle again(hivex_open(target_.c_str(), HIVEX_OPEN_WRITE));
-    if (again) {
-      reader_->Rebind(again.get());
-      hive_ = std::move(again);
-    }
+    Abandon();  // a refused or failed command leaves nothing beside the hive
     throw;
   }
-  if (written) {
-    // The hive holds the changes now: the command's keys are closed, and reading starts afresh.
-    overlay_.reset();
-    reader_ = std::make_unique<HiveReader>(hive_.get(), root_);
-    overlay_ = std::make_unique<OverlayRegistry>(*reader_);
-  }
+  return prepared_;
+}
+
+void HiveRegistry::Replace() {
+  if (!prepared_) return;
+  prepared_ = false;
+  // Renamed over the hive and its folder synced; a refusal leaves nothing.
+  const std::uint32_t code = destination_->Finish();
+  destination_.reset();
+  if (code != 0) FailOnFile(path_, kFileNotWritten, CodeReason(code));
+  ReadAgain();
+}
+
+void HiveRegistry::Abandon() {
+  prepared_ = false;
+  destination_.reset();
+}
+
+void HiveRegistry::ReadAgain() {
+  HiveHandle again(hivex_open(target_.c_str(), 0));
+  if (!again) FailOnFile(path_, kHiveIsDamaged, Reason(errno));
+  // The hive holds the changes now: the command's keys are closed, and reading starts afresh.
+  overlay_.reset();
+  reader_ = std::make_unique<HiveReader>(again.get(), root_);
+  hive_ = std::move(again);
+  overlay_ = std::make_unique<OverlayRegistry>(*reader_);
 }
 
 bool HiveRegistry::WriteChanges(const std::vector<OverlayRegistry::KeyChanges>& changes) {
   HiveExpectations expected;
-  if (!ApplyHiveChanges(hive_.get(), header_, changes, *overlay_, root_, path_, expected)) {
-    return false;
-  }
-  if (!header_.Clean()) FailOnFile(path_, kHiveNotShutDownCleanly);
-  if (!destination_) {
-    if (const std::uint32_t code = OpenDestination(); code != 0) {
-      FailOnFile(path_, kFileNotWritten, CodeReason(code));
-    }
-  }
-  // hivex writes the fresh file by its name; the destination's handle on it syncs those bytes.
-  const std::string& written = destination_->FreshPath();
-  if (hivex_commit(hive_.get(), written.c_str(), 0) != 0) {
-    FailOnFile(path_, kFileNotWritten, Reason(errno));
+  if (!WriteImage(changes, expected)) return false;
+  const std::string written = destination_->FreshPath();
+  if (const std::uint32_t code = destination_->Seal(); code != 0) {
+    FailOnFile(path_, kFileNotWritten, CodeReason(code));
   }
 
   std::uint64_t size = 0;
@@ -169,14 +162,54 @@ bool HiveRegistry::WriteChanges(const std::vector<OverlayRegistry::KeyChanges>& 
     fault = check ? HiveWrittenFault(check.get(), expected) : Reason(errno);
   }
   if (!fault.empty()) FailOnFile(path_, kHiveNotReadBack, fault);
-  if (std::string refused = CopySecurityDescriptor(target_, written); !refused.empty()) {
-    FailOnFile(path_, kFileNotWritten, refused);
+  if (const auto refused =
+          CopyExtendedAttribute(*calls_.attributes, target_, written, kNtfsSecurityDescriptor)) {
+    FailOnFile(path_, kHiveSecurityNotKept, *refused);
   }
-  // Flushed, closed, renamed over the hive and its folder synced; a refusal leaves nothing.
-  const std::uint32_t code = destination_->Finish();
-  destination_.reset();
-  if (code != 0) FailOnFile(path_, kFileNotWritten, CodeReason(code));
   return true;
+}
+
+HiveHandle HiveRegistry::ChangedImage(const std::vector<OverlayRegistry::KeyChanges>& changes,
+                                      HiveExpectations& expected) {
+  // An image of the file of its own, read whole, takes the changes; the mapped one stays as the
+  // file is, so that a refused or failed write leaves the store reading what the file holds.
+  HiveHandle image(hivex_open(target_.c_str(), HIVEX_OPEN_WRITE));
+  if (!image) FailOnFile(path_, kFileCannotBeRead, Reason(errno));
+  if (!ApplyHiveChanges(image.get(), header_, changes, *overlay_, root_, path_, expected)) {
+    return {};
+  }
+  if (!header_.Clean()) FailOnFile(path_, kHiveNotShutDownCleanly);
+  return image;
+}
+
+bool HiveRegistry::WriteImage(const std::vector<OverlayRegistry::KeyChanges>& changes,
+                              HiveExpectations& expected) {
+  // Let go once written, before the written file is read back.
+  const HiveHandle image = ChangedImage(changes, expected);
+  if (!image) return false;
+  if (!destination_) {
+    if (const std::uint32_t code = OpenDestination(); code != 0) {
+      FailOnFile(path_, kFileNotWritten, CodeReason(code));
+    }
+  }
+  // hivex writes the fresh file by its name; the destination's handle on it syncs those bytes.
+  if (hivex_commit(image.get(), destination_->FreshPath().c_str(), 0) != 0) {
+    FailOnFile(path_, kFileNotWritten, Reason(errno));
+  }
+  return true;
+}
+
+std::optional<std::string> HiveRegistry::Refusal() {
+  const std::vector<OverlayRegistry::KeyChanges> changes = overlay_->Changes();
+  if (changes.empty()) return std::nullopt;
+  try {
+    if (use_ == Use::Read) FailOnFile(path_, kFileIsReadOnly);
+    HiveExpectations expected;
+    ChangedImage(changes, expected);
+  } catch (const Exception& refused) {
+    return refused.Message();
+  }
+  return std::nullopt;
 }
 
 bool HiveRegistry::Foreign(RegKey key) const {

@@ -151,6 +151,10 @@ class ScriptReader {
       step.root = *root;
     } else if (keep_other_roots_ && IsOtherRoot(root_name)) {
       step.kept = true;
+    } else if (IsOtherRoot(root_name)) {
+      Fail(line, "keys below " + std::string(root_name) +
+                     " are not worked on: only those below HKEY_CLASSES_ROOT, HKEY_CURRENT_USER "
+                     "and HKEY_LOCAL_MACHINE");
     } else {
       Fail(line, "unknown root key \"" + std::string(root_name) + "\"");
     }

@@ -125,6 +125,7 @@ std::shared_ptr<OverlayRegistry::Node> OverlayRegistry::SharedOf(Node& node) {
 
 OverlayRegistry::Node* OverlayRegistry::AddChild(Node& parent, const std::string& name,
                                                  bool backed) {
+  if (!backed) ++revision_;  // a key the store's listing lacks
   auto node = std::make_shared<Node>();
   node->name = name;
   node->root = parent.root;
@@ -357,6 +358,7 @@ RegStatus OverlayRegistry::DeleteKey(RegKey base_key, const char* sub_text) {
     return kErrorAccessDenied;
   }
   Node& parent = *target->parent;
+  ++revision_;
   parent.removed_names.insert(target->name);
   target->removed = true;
   target->parent = nullptr;
@@ -365,7 +367,8 @@ RegStatus OverlayRegistry::DeleteKey(RegKey base_key, const char* sub_text) {
   return kErrorSuccess;
 }
 
-OverlayRegistry::Names OverlayRegistry::SubkeysOf(const Node& node) {
+const OverlayRegistry::Names& OverlayRegistry::SubkeysOf(Node& node) {
+  if (node.is_listed && node.listed_at == revision_) return node.listed;
   Names names;
   if (node.backed) {
     if (RegistryKeyHandle reader = OpenStoreKey(node, {}, kKeyRead)) {
@@ -379,7 +382,10 @@ OverlayRegistry::Names OverlayRegistry::SubkeysOf(const Node& node) {
   }
   std::sort(names.begin(), names.end(),
             [](const std::string& a, const std::string& b) { return CompareNoCase(a, b) < 0; });
-  return names;
+  node.listed = std::move(names);
+  node.listed_at = revision_;
+  node.is_listed = true;
+  return node.listed;
 }
 
 std::vector<std::pair<std::string, MemoryRegistry::StoredValue>> OverlayRegistry::ValuesOf(
@@ -418,7 +424,7 @@ RegStatus OverlayRegistry::EnumKey(RegKey key, std::uint32_t index, char* name,
     return status;
   }
   if (name == nullptr || name_length == nullptr) return kErrorInvalidParameter;
-  const Names names = SubkeysOf(*base.node);
+  const Names& names = SubkeysOf(*base.node);
   if (index >= names.size()) return kErrorNoMoreItems;
   return CopyName(names[index], name, name_length);
 }
@@ -446,7 +452,7 @@ RegStatus OverlayRegistry::QueryInfoKey(RegKey key, std::uint32_t* subkeys,
   if (RegStatus status = ValueNode(key, kKeyInfoRights, base); status != kErrorSuccess) {
     return status;
   }
-  const Names names = SubkeysOf(*base.node);
+  const Names& names = SubkeysOf(*base.node);
   std::uint32_t longest = 0;
   for (const std::string& name : names) {
     longest = std::max(longest, CodePageCharacterCount(name, store_.DoubleByteCharacters()));

@@ -85,6 +85,9 @@ class OverlayRegistry final : public RegistryApi {
     std::vector<std::shared_ptr<Node>> children;  // reached or made; in case-insensitive order
     std::set<std::string, NoCaseLess> removed_names;
     std::map<std::string, Change, NoCaseLess> changes;  // of a key not backed: all its values
+    std::vector<std::string> listed;  // its subkeys as of listing, at the revision then
+    std::uint64_t listed_at = 0;
+    bool is_listed = false;
   };
   struct Handle {
     std::shared_ptr<Node> node;
@@ -114,7 +117,9 @@ class OverlayRegistry final : public RegistryApi {
   Node* MaterializeBacked(Node& base, const Names& names);
   static void MarkMade(Node* node);
   RegKey AddHandle(Node& node, std::uint32_t access, RegistryKeyHandle store_key);
-  Names SubkeysOf(const Node& node);
+  // A key's subkeys, in case-insensitive order: listed again only once keys were made or removed
+  // here since, for every enumeration of them asks for them once for each index.
+  const Names& SubkeysOf(Node& node);
   std::vector<std::pair<std::string, MemoryRegistry::StoredValue>> ValuesOf(const Node& node);
   void CollectRegion(const Node& node, Names& path, Region& region);
   void CollectChanges(const Node& node, Names& path, std::vector<KeyChanges>& out);
@@ -124,6 +129,7 @@ class OverlayRegistry final : public RegistryApi {
   std::shared_ptr<Node> roots_[3];
   std::unordered_map<RegKey, Handle> handles_;
   RegKey next_handle_ = 0x1000;
+  std::uint64_t revision_ = 0;  // keys made or removed so far
 };
 
 }  // namespace quillmark

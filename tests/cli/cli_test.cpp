@@ -113,7 +113,7 @@ TEST_F(Cli, HelpVersionAndEveryUsageErrorSayWhatTheyShould) {
 
   struct Case {
     std::vector<std::string> args;
-    const char* error;
+    std::string error;
   };
   const Case cases[] = {
       {{}, "no command given"},
@@ -124,8 +124,9 @@ TEST_F(Cli, HelpVersionAndEveryUsageErrorSayWhatTheyShould) {
       {{"--registry"}, "--registry needs a FILE"},
       {{"--registry", "a", "--registry", "b", "status"}, "--registry is given twice"},
       {{"--user", "status"}, "--user works only with --registry FILE"},
-      {{"--json", "export", "f"}, "--json works only with list, status, apply and defaults"},
-      {{"system", "--json"}, "--json works only with list, status, apply and defaults"},
+      {{"--json", "export", "f"},
+       "--json works only with list, status, apply, defaults and profiles"},
+      {{"system", "--json"}, "--json works only with list, status, apply, defaults and profiles"},
       {{"status", "extra"}, "status takes no arguments"},
       {{"list", "x"}, "list takes no arguments"},
       {{"apply"}, "apply needs ROWS"},
@@ -146,7 +147,8 @@ TEST_F(Cli, HelpVersionAndEveryUsageErrorSayWhatTheyShould) {
       {{"plan", "14"}, "no row 14: rows are 0 to 13"},
       {{"plan", "defaults", "x"}, "plan takes one argument"},
       {{"plan", "1", "--backup", "b.reg"}, "--backup works only with apply and defaults"},
-      {{"plan", "1", "--json"}, "--json works only with list, status, apply and defaults"},
+      {{"plan", "1", "--json"},
+       "--json works only with list, status, apply, defaults and profiles"},
       {{"backup"}, "backup needs a FILE"},
       {{"backup", "a.reg", "b.reg"}, "backup takes one argument"},
       {{"backup", "a.reg", "--backup", "b.reg"}, "--backup works only with apply and defaults"},
@@ -158,6 +160,25 @@ TEST_F(Cli, HelpVersionAndEveryUsageErrorSayWhatTheyShould) {
       {{"script", "1", "s.reg", "--part", "both"}, "no part both: --part takes machine or user"},
       {{"script", "1", "s.reg", "--part"}, "--part needs machine or user"},
       {{"apply", "1", "--part", "user"}, "--part works only with script"},
+      {{"--image"}, "--image needs a DIR"},
+      {{"--image", "d", "--registry", "f", "status"},
+       "--image and --registry cannot be given together"},
+      {{"--image", "d", "--user", "status"}, "--user works only with --registry FILE"},
+      {{"--image", "d", "--profile"},
+       "--profile needs WHO: a profile's name or SID, default or all"},
+      {{"--profile", "all", "status"}, "--profile works only with --image DIR"},
+      {{"profiles"}, "profiles works only with --image DIR"},
+      {{"--image", "d", "profiles", "x"}, "profiles takes no arguments"},
+      {{"import"}, "import needs a FILE"},
+      {{"import", "a.reg", "b.reg"}, "import takes one argument"},
+      {{"import", "a.reg", "--json"},
+       "--json works only with list, status, apply, defaults and profiles"},
+      {{"import", "a.reg", "--backup", "b.reg"}, "--backup works only with apply and defaults"},
+      {{"plan", "import"}, "plan import needs a FILE"},
+      {{"plan", "import", "a.reg", "b.reg"}, "plan import takes one argument"},
+      // A word goes into its message whole: a % in it is no format, and a long one is not cut.
+      {{"frob%s%n"}, "unknown command frob%s%n"},
+      {{"--" + std::string(300, 'x')}, "unknown option --" + std::string(300, 'x')},
   };
   for (const Case& c : cases) {
     const Result bad = Run(c.args);
@@ -169,11 +190,30 @@ TEST_F(Cli, HelpVersionAndEveryUsageErrorSayWhatTheyShould) {
 
 TEST_F(Cli, HelpListsEveryCommandAndOption) {
   const std::string help = Run({"--help"}).out;
-  for (const char* word :
-       {"  list ", "  status ", "  apply ROWS ", "  defaults ", "  plan ROWS ", "  plan defaults ",
-        "  backup FILE ", "  script ROWS FILE ", "  export FILE ", "  system ",
-        "  --registry FILE ", "  --user ", "  --any-system ", "  --backup FILE ",
-        "  --part machine ", "  --part user ", "  --json ", "--help ", "  --version "}) {
+  for (const char* word : {"  list ",
+                           "  status ",
+                           "  apply ROWS ",
+                           "  defaults ",
+                           "  plan ROWS ",
+                           "  plan defaults ",
+                           "  backup FILE ",
+                           "  import FILE ",
+                           "  plan import FILE ",
+                           "  script ROWS FILE ",
+                           "  export FILE ",
+                           "  system ",
+                           "  profiles ",
+                           "  --registry FILE ",
+                           "  --image DIR ",
+                           "  --profile WHO ",
+                           "  --user ",
+                           "  --any-system ",
+                           "  --backup FILE ",
+                           "  --part machine ",
+                           "  --part user ",
+                           "  --json ",
+                           "--help ",
+                           "  --version "}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;
   }
 }
@@ -629,6 +669,110 @@ TEST_F(Cli, ScriptWritesTheDeploymentScriptWithoutAnyRegistry) {
   Write(script, std::string(50000, 'x'));
   EXPECT_EQ(Run({"script", "none", script}).code, 0);
   EXPECT_EQ(ReadWholeFile(script), DeploymentScript("..............", ScriptPart::Whole));
+}
+
+TEST_F(Cli, ImportWritesARegistryScriptIntoASnapshotAsTheRegistryEditorImportsIt) {
+  const std::string state =
+      "Windows Registry Editor Version 5.00\r\n\r\n"
+      "[HKEY_CLASSES_ROOT\\*\\shell\\runas\\command]\r\n@=\"x\"\r\n\r\n"
+      "[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n\"MenuShowDelay\"=\"400\"\r\n"
+      "\"Wallpaper\"=\"keep.bmp\"\r\n\"AutoEndTasks\"=\"0\"\r\n\r\n";
+  const std::string script =
+      "Windows Registry Editor Version 5.00\r\n\r\n"
+      "[-HKEY_CLASSES_ROOT\\*\\shell\\runas]\r\n\r\n"
+      "[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n\"MenuShowDelay\"=\"8\"\r\n"
+      "\"AutoEndTasks\"=-\r\n\"Caf\xe9\"=dword:00000001\r\n\r\n"
+      "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quill]\r\n@=hex(2):25,56,00\r\n\r\n";
+  const std::string expected = SaveSnapshot(
+      LoadSnapshot("Windows Registry Editor Version 5.00\r\n\r\n"
+                   "[HKEY_CLASSES_ROOT\\*\\shell]\r\n\r\n"
+                   "[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n\"MenuShowDelay\"=\"8\"\r\n"
+                   "\"Wallpaper\"=\"keep.bmp\"\r\n\"Caf\xe9\"=dword:00000001\r\n\r\n"
+                   "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quill]\r\n@=hex(2):25,56,00\r\n\r\n"));
+  const std::vector<std::string> planned = {
+      "- [HKEY_CLASSES_ROOT\\*\\shell\\runas]",
+      "- [HKEY_CLASSES_ROOT\\*\\shell\\runas\\command]",
+      "- [HKEY_CURRENT_USER\\Control Panel\\Desktop] \"AutoEndTasks\" (was \"0\")",
+      "+ [HKEY_CURRENT_USER\\Control Panel\\Desktop] \"Caf\xe9\"=dword:00000001",
+      "~ [HKEY_CURRENT_USER\\Control Panel\\Desktop] \"MenuShowDelay\"=\"8\" (was \"400\")",
+      "+ [HKEY_LOCAL_MACHINE\\SOFTWARE]",
+      "+ [HKEY_LOCAL_MACHINE\\SOFTWARE\\Quill]",
+      "+ [HKEY_LOCAL_MACHINE\\SOFTWARE\\Quill] @=hex(2):25,56,00",
+  };
+  std::string plan_lines;
+  for (const std::string& line : planned) plan_lines += line + "\n";
+  // Every encoding the registry editor writes.
+  for (RegistryFileEncoding encoding :
+       {RegistryFileEncoding::CodePage, RegistryFileEncoding::Utf8WithMark,
+        RegistryFileEncoding::Utf16LeWithMark}) {
+    const std::string file = File("state.reg");
+    const std::string imported = File("import.reg");
+    Write(file, state);
+    Write(imported, EncodeRegistryFile(script, encoding));
+    const Result plan = Run({"--registry", file, "plan", "import", imported});
+    EXPECT_EQ(plan.code, 0) << plan.err;
+    EXPECT_EQ(plan.out, plan_lines);
+    EXPECT_EQ(ReadWholeFile(file), state);
+    const Result import = Run({"--registry", file, "import", imported});
+    EXPECT_EQ(import.code, 0) << import.err;
+    EXPECT_EQ(import.out, "");
+    EXPECT_EQ(import.err, "");
+    EXPECT_EQ(ReadWholeFile(file), expected);
+  }
+}
+
+TEST_F(Cli, AnImportThatCannotBeDoneWholeChangesNothing) {
+  const std::string file = File("state.reg");
+  const std::string state =
+      "Windows Registry Editor Version 5.00\r\n\r\n"
+      "[HKEY_CURRENT_USER\\Control Panel\\Desktop]\r\n\"MenuShowDelay\"=\"400\"\r\n\r\n";
+  const std::string imported = File("import.reg");
+  struct Case {
+    const char* what;
+    std::string script;
+    std::vector<std::string> options;
+    std::string error;
+  };
+  const std::string header = "Windows Registry Editor Version 5.00\n\n";
+  const std::string first =
+      "[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n\"MenuShowDelay\"=\"8\"\n";
+  const Case cases[] = {
+      {"a key below HKEY_USERS",
+       header + first + "[HKEY_USERS\\S-1-5-18\\X]\n\"v\"=\"x\"\n",
+       {},
+       imported + ": line 5: keys below HKEY_USERS are not worked on: only those below "
+                  "HKEY_CLASSES_ROOT, HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE"},
+      {"a faulty line",
+       header + first + "\"v\"=nonsense\n",
+       {},
+       imported + ": line 5: expected \"text\", dword:, hex:, hex(N): or - after \"=\""},
+      {"a change refused where it comes",
+       header + first + "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Quill]\n\"v\"=\"x\"\n",
+       {"--user"},
+       imported +
+           ": line 5: cannot create HKEY_LOCAL_MACHINE\\SOFTWARE\\Quill (error 5); nothing was "
+           "imported"},
+  };
+  for (const Case& c : cases) {
+    Write(file, state);
+    Write(imported, c.script);
+    for (const char* command : {"import", "plan"}) {
+      std::vector<std::string> args = {"--registry", file};
+      args.insert(args.end(), c.options.begin(), c.options.end());
+      if (std::string(command) == "plan") args.push_back("plan");
+      args.insert(args.end(), {"import", imported});
+      const Result run = Run(args);
+      EXPECT_EQ(run.code, 1) << c.what;
+      EXPECT_EQ(run.out, "") << c.what;
+      EXPECT_EQ(run.err, "error: " + c.error + "\n") << c.what << " " << command;
+      EXPECT_EQ(ReadWholeFile(file), state) << c.what;
+    }
+  }
+  const Result missing = Run({"--registry", file, "import", File("missing.reg")});
+  EXPECT_EQ(missing.code, 1);
+  EXPECT_EQ(missing.err,
+            "error: " + File("missing.reg") + ": cannot be read (there is no such file)\n");
+  EXPECT_EQ(Names(), (std::vector<std::string>{"import.reg", "state.reg"}));
 }
 
 }  // namespace

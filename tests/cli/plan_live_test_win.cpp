@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "cli/engine_command.h"
 #include "cli/plan.h"
 #include "registry/tregistry.h"
 #include "registry/win32_registry.h"
 #include "support/watched_store.h"
+#include "tweaks/engine_command.h"
 #include "tweaks/headless_tweak_list.h"
 
 namespace quillmark::testing {

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "cli/engine_command.h"
 #include "cli/plan.h"
 #include "regfile/registry_difference.h"
 #include "regfile/registry_script.h"
@@ -17,6 +16,7 @@
 #include "support/instrumented_store.h"
 #include "support/random_states.h"
 #include "support/watched_store.h"
+#include "tweaks/engine_command.h"
 #include "tweaks/headless_tweak_list.h"
 #include "tweaks/restart_flag.h"
 

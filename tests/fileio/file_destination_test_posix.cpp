@@ -57,6 +57,27 @@ TEST_F(FreshPathTest, WhatIsWrittenThereAndGivenUpLeavesTheTargetAndNothingBesid
   EXPECT_EQ(SortedNames(folder_), std::vector<std::string>{"hive"});
 }
 
+TEST_F(FreshPathTest, ASealedFileWaitsBesideTheTargetUntilFinishOrAbandon) {
+  for (const bool finish : {true, false}) {
+    FileDestination destination(SystemFiles());
+    ASSERT_EQ(destination.Open(target_.string().c_str()), 0u);
+    const std::string fresh = destination.FreshPath();
+    WriteByName(fresh, "sealed bytes");
+
+    ASSERT_EQ(destination.Seal(), 0u);
+    EXPECT_FALSE(destination.IsOpen());
+    EXPECT_EQ(destination.FreshPath(), fresh);
+    EXPECT_EQ(ReadWholeFile(fresh), "sealed bytes");
+    EXPECT_EQ(ReadWholeFile(target_), "old");
+    EXPECT_EQ(destination.Seal(), 0u);  // once is enough
+
+    EXPECT_EQ(finish ? destination.Finish() : destination.Abandon(), 0u);
+    EXPECT_EQ(ReadWholeFile(target_), finish ? "sealed bytes" : "old");
+    EXPECT_EQ(SortedNames(folder_), std::vector<std::string>{"hive"});
+    WriteByName(target_.string(), "old");
+  }
+}
+
 TEST(FreshPath, ADeviceHasNone) {
   FileDestination destination(SystemFiles());
   ASSERT_EQ(destination.Open("/dev/null"), 0u);

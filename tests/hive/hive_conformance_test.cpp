@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <memory>
 
-#include "hive/forwarding_store.h"
-#include "hive/hive_files.h"
 #include "hive/hive_registry.h"
 #include "support/files.h"
+#include "support/forwarding_store.h"
+#include "support/hive_files.h"
 #include "support/store_conformance.h"
 
 namespace quillmark::testing::conformance {

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,10 +19,11 @@
 #include <string>
 #include <vector>
 
-#include "hive/hive_files.h"
+#include "hive/extended_attributes.h"
 #include "hive/hive_registry.h"
 #include "registry/registry_key_handle.h"
 #include "support/files.h"
+#include "support/hive_files.h"
 
 namespace quillmark::testing {
 namespace {
@@ -319,6 +321,7 @@ TEST_F(HiveFile, AHiveNotShutDownCleanlyIsReadWithAWarningAndNeverWritten) {
                   "that have not reached it, so what it shows may be out of date");
     EXPECT_EQ(Get(*hive, "Microsoft\\Windows", "Number"), std::string("4:\x2a\0\0\0", 6));
     write(*hive);
+    EXPECT_EQ(hive->Refusal(), refusal);
     EXPECT_EQ(Message([&] { hive->Commit(); }), refusal);
     EXPECT_EQ(Now(), before);
   }
@@ -326,6 +329,7 @@ TEST_F(HiveFile, AHiveNotShutDownCleanlyIsReadWithAWarningAndNeverWritten) {
   {
     auto hive = Open();
     Set(*hive, "Microsoft\\Windows", "Number", kRegDword, std::string("\x2a\0\0\0", 4));
+    EXPECT_EQ(hive->Refusal(), std::nullopt);
     EXPECT_EQ(Message([&] { hive->Commit(); }), "no failure");
   }
   EXPECT_EQ(Now(), before);
@@ -362,6 +366,9 @@ TEST_F(HiveFile, WhatTheHiveLibraryWouldWriteWronglyIsRefused) {
   for (const Case& c : cases) {
     auto hive = Open();
     c.write(*hive);
+    // Found before anything is written, for a plan, and then by the commit itself.
+    EXPECT_EQ(hive->Refusal(), Path().string() + ": " + c.message) << c.what;
+    EXPECT_EQ(ReadWholeFile(Path()), before.bytes) << c.what;
     EXPECT_EQ(Message([&] { hive->Commit(); }), Path().string() + ": " + c.message) << c.what;
     EXPECT_EQ(Now(), before) << c.what;
   }
@@ -422,6 +429,100 @@ TEST_F(HiveFile, ADiskThatFillsUpLeavesTheHiveAsItWas) {
     EXPECT_EQ(SortedNames(folder_), before.names) << room;
     MakeHive(Path(), kSoftware);  // for the next room
     ASSERT_EQ(Now(), before) << room;
+  }
+}
+
+// The NTFS security descriptor as ntfs-3g shows it, which this file system cannot hold: the hive
+// has one, and what is given to another file is recorded, or refused.
+class FakeNtfsAttributes final : public ExtendedAttributes {
+ public:
+  std::string hive;  // the file that has the descriptor
+  std::vector<char> descriptor;
+  int refuse_get = 0;
+  int refuse_set = 0;
+  struct Given {
+    std::string path;
+    std::string name;
+    std::vector<char> bytes;
+    ino_t inode = 0;  // of the file at that moment
+    std::string content;
+  };
+  std::vector<Given> given;
+
+  int Get(const std::string& path, const char* name, std::vector<char>& bytes) override {
+    if (refuse_get != 0) return refuse_get;
+    if (path != hive || std::string(name) != "system.ntfs_acl") return ENODATA;
+    bytes = descriptor;
+    return 0;
+  }
+  int Set(const std::string& path, const char* name, const std::vector<char>& bytes) override {
+    if (refuse_set != 0) return refuse_set;
+    struct stat status;
+    given.push_back({path, name, bytes, ::stat(path.c_str(), &status) == 0 ? status.st_ino : 0,
+                     ReadWholeFile(path)});
+    return 0;
+  }
+};
+
+TEST_F(HiveFile, TheNtfsSecurityDescriptorIsGivenToTheFileThatReplacesTheHive) {
+  FakeNtfsAttributes attributes;
+  attributes.hive = Path().string();
+  attributes.descriptor = {'\x01', '\0', '\x04', '\x80', 'S', 'D', '\0', '\xff'};
+  {
+    HiveRegistry hive(Path().string(), RootKey::LocalMachine, Use::Change,
+                      {&SystemFiles(), &attributes});
+    ASSERT_EQ(Set(hive, "Policies", "Short", kRegBinary, "\x07\x08"), kErrorSuccess);
+    hive.Commit();
+  }
+  ASSERT_EQ(attributes.given.size(), 1u);
+  const FakeNtfsAttributes::Given& given = attributes.given[0];
+  EXPECT_EQ(fs::path(given.path).parent_path(), folder_);
+  EXPECT_NE(given.path, Path().string());
+  EXPECT_EQ(given.name, "system.ntfs_acl");
+  EXPECT_EQ(given.bytes, attributes.descriptor);
+  // Given to the new file whole, the one that then took the hive's place.
+  EXPECT_EQ(given.content, ReadWholeFile(Path()));
+  EXPECT_EQ(given.inode, Inode());
+  EXPECT_EQ(Get(*Open(Use::Read), "Policies", "Short"), "3:\x07\x08");
+  EXPECT_EQ(SortedNames(folder_), std::vector<std::string>{"SOFTWARE"});
+}
+
+TEST_F(HiveFile, ADescriptorThatCannotBeKeptLeavesTheHiveAsItWas) {
+  struct Case {
+    const char* what;
+    int refuse_get;
+    int refuse_set;
+    std::string reason;  // empty: the hive is written
+  };
+  const Case cases[] = {
+      {"not given", 0, EPERM, "Operation not permitted"},
+      {"not read", EIO, 0, "Input/output error"},
+      {"no such attribute on this file system", ENOTSUP, 0, ""},
+  };
+  for (const Case& c : cases) {
+    MakeHive(Path(), kSoftware);
+    const Snapshot before = Now();
+    FakeNtfsAttributes attributes;
+    attributes.hive = Path().string();
+    attributes.descriptor = {'S', 'D'};
+    attributes.refuse_get = c.refuse_get;
+    attributes.refuse_set = c.refuse_set;
+    HiveRegistry hive(Path().string(), RootKey::LocalMachine, Use::Change,
+                      {&SystemFiles(), &attributes});
+    ASSERT_EQ(Set(hive, "Policies", "Short", kRegBinary, "\x07"), kErrorSuccess);
+    const std::string message = Message([&] { hive.Commit(); });
+    if (c.reason.empty()) {
+      EXPECT_EQ(message, "no failure") << c.what;
+      EXPECT_NE(Now(), before) << c.what;
+      EXPECT_TRUE(attributes.given.empty()) << c.what;
+      continue;
+    }
+    EXPECT_EQ(message, Path().string() +
+                           ": the file's NTFS security descriptor could not be given to the new "
+                           "file (" +
+                           c.reason + "); the file is as it was")
+        << c.what;
+    EXPECT_EQ(Now(), before) << c.what;
   }
 }
 

@@ -239,7 +239,9 @@ TEST(RegistryScript, AFaultyScriptNamesTheLineAndLoadsNothing) {
       {header + "\"v\"=\"x\"\n", "line 2: a value must follow a key line"},
       {header + "[-HKEY_CURRENT_USER\\k]\n\"v\"=\"x\"\n", "line 3: a value must follow a key line"},
       {header + "[HKEY_CURRENT_USER\\k\n", "line 2: a key line must end with \"]\""},
-      {header + "[HKEY_USERS\\k]\n", "line 2: unknown root key \"HKEY_USERS\""},
+      {header + "[HKEY_USERS\\k]\n",
+       "line 2: keys below HKEY_USERS are not worked on: only those below HKEY_CLASSES_ROOT, "
+       "HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE"},
       {header + "[HKEY_CURRENT_USER\\a\\\\b]\n", "line 2: a key path has an empty key name"},
       {header + "[HKEY_CURRENT_USER\\a\\]\n", "line 2: a key path has an empty key name"},
       {header + "[HKEY_CURRENT_USER\\" + std::string(256, 'k') + "]\n",

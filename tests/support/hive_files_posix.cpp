@@ -1,4 +1,4 @@
-#include "hive/hive_files.h"
+#include "support/hive_files.h"
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>

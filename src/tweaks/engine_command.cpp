@@ -1,4 +1,4 @@
-#include "cli/engine_command.h"
+#include "tweaks/engine_command.h"
 
 #include "core/failure_classes.h"
 #include "tweaks/text_memo.h"
