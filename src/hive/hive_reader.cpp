@@ -140,11 +140,7 @@ RegStatus HiveReader::QueryInfoKey(RegKey key, std::uint32_t* subkeys,
                                    std::uint32_t* max_subkey_length) {
   Handle* handle = Find(key);
   if (handle == nullptr) return kErrorInvalidHandle;
-  const std::vector<std::string>& names = Listed(handle->node);
-  std::size_t longest = 0;
-  for (const std::string& name : names) longest = std::max(longest, name.size());
-  if (subkeys != nullptr) *subkeys = static_cast<std::uint32_t>(names.size());
-  if (max_subkey_length != nullptr) *max_subkey_length = static_cast<std::uint32_t>(longest);
+  SubkeysInfo(Listed(handle->node), DoubleByteCharacters(), subkeys, max_subkey_length);
   return kErrorSuccess;
 }
 

@@ -348,10 +348,7 @@ RegStatus MergedClasses::QueryInfoKey(RegKey handle, std::uint32_t* subkeys,
   }
   if ((view->access & kKeyInfoRights) == 0) return kErrorAccessDenied;
   if (const RegStatus status = Listed(*view); status != kErrorSuccess) return status;
-  std::size_t longest = 0;
-  for (const std::string& name : view->listed) longest = std::max(longest, name.size());
-  if (subkeys != nullptr) *subkeys = static_cast<std::uint32_t>(view->listed.size());
-  if (max_subkey_length != nullptr) *max_subkey_length = static_cast<std::uint32_t>(longest);
+  SubkeysInfo(view->listed, DoubleByteCharacters(), subkeys, max_subkey_length);
   return kErrorSuccess;
 }
 

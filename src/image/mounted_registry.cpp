@@ -270,10 +270,7 @@ RegStatus MountedRegistry::QueryInfoKey(RegKey handle, std::uint32_t* subkeys,
   }
   Names names;
   if (const RegStatus status = Listed(key, names); status != kErrorSuccess) return status;
-  std::size_t longest = 0;
-  for (const std::string& name : names) longest = std::max(longest, name.size());
-  if (subkeys != nullptr) *subkeys = static_cast<std::uint32_t>(names.size());
-  if (max_subkey_length != nullptr) *max_subkey_length = static_cast<std::uint32_t>(longest);
+  SubkeysInfo(names, DoubleByteCharacters(), subkeys, max_subkey_length);
   return kErrorSuccess;
 }
 

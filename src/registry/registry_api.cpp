@@ -1,5 +1,9 @@
 #include "registry/registry_api.h"
 
+#include <algorithm>
+
+#include "core/code_page.h"
+
 namespace quillmark {
 
 std::string_view RootName(RootKey root) {
@@ -12,6 +16,16 @@ std::string_view RootName(RootKey root) {
       return "HKEY_LOCAL_MACHINE";
   }
   return "";
+}
+
+void SubkeysInfo(const std::vector<std::string>& names, bool double_byte, std::uint32_t* subkeys,
+                 std::uint32_t* max_subkey_length) {
+  std::uint32_t longest = 0;
+  for (const std::string& name : names) {
+    longest = std::max(longest, CodePageCharacterCount(name, double_byte));
+  }
+  if (subkeys != nullptr) *subkeys = static_cast<std::uint32_t>(names.size());
+  if (max_subkey_length != nullptr) *max_subkey_length = longest;
 }
 
 }  // namespace quillmark

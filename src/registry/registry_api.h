@@ -5,7 +5,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace quillmark {
 
@@ -79,6 +81,11 @@ constexpr bool IsPredefinedHandle(RegKey key) {
 }
 
 std::string_view RootName(RootKey root);
+
+// What QueryInfoKey answers of a key with these subkeys: how many, and the length of the longest
+// name in characters of the code page.
+void SubkeysInfo(const std::vector<std::string>& names, bool double_byte, std::uint32_t* subkeys,
+                 std::uint32_t* max_subkey_length);
 
 class RegistryApi {
  public:

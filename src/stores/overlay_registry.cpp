@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "core/code_page.h"
 #include "registry/key_path.h"
 #include "stores/registry_reading.h"
 
@@ -452,13 +451,7 @@ RegStatus OverlayRegistry::QueryInfoKey(RegKey key, std::uint32_t* subkeys,
   if (RegStatus status = ValueNode(key, kKeyInfoRights, base); status != kErrorSuccess) {
     return status;
   }
-  const Names& names = SubkeysOf(*base.node);
-  std::uint32_t longest = 0;
-  for (const std::string& name : names) {
-    longest = std::max(longest, CodePageCharacterCount(name, store_.DoubleByteCharacters()));
-  }
-  if (subkeys != nullptr) *subkeys = static_cast<std::uint32_t>(names.size());
-  if (max_subkey_length != nullptr) *max_subkey_length = longest;
+  SubkeysInfo(SubkeysOf(*base.node), store_.DoubleByteCharacters(), subkeys, max_subkey_length);
   return kErrorSuccess;
 }
 
