@@ -137,14 +137,10 @@ RegStatus MergedClasses::OpenView(RegKey base, const char* sub_text, std::uint32
     *result = IsPredefinedHandle(opened) ? opened : Hand(Handle{false, {}, opened});
     return kErrorSuccess;
   }
-  std::string_view sub = sub_text != nullptr ? sub_text : "";
-  // Windows lets a leading separator through for HKEY_CLASSES_ROOT opens only.
-  if (!create && base == RootHandle(RootKey::ClassesRoot) && !sub.empty() && sub[0] == '\\') {
-    sub.remove_prefix(1);
-  }
-  if (!sub.empty() && sub[0] == '\\') return kErrorBadPathname;
+  const std::string_view sub = sub_text != nullptr ? sub_text : "";
   Names names;
-  if (const RegStatus status = CheckedKeyNames(sub, names); status != kErrorSuccess) {
+  const SubkeyCall call = create ? SubkeyCall::CreateOrRemove : SubkeyCall::Open;
+  if (const RegStatus status = SubkeyNames(base, sub, call, names); status != kErrorSuccess) {
     return status;
   }
   Names path = from->path;
@@ -255,9 +251,9 @@ RegStatus MergedClasses::DeleteKey(RegKey base, const char* sub_text) {
     return store_.DeleteKey(inner, sub_text);
   }
   const std::string_view sub = sub_text != nullptr ? sub_text : "";
-  if (!sub.empty() && sub[0] == '\\') return kErrorBadPathname;
   Names names;
-  if (const RegStatus status = CheckedKeyNames(sub, names); status != kErrorSuccess) {
+  if (const RegStatus status = SubkeyNames(base, sub, SubkeyCall::CreateOrRemove, names);
+      status != kErrorSuccess) {
     return status;
   }
   View target;

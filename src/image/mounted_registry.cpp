@@ -97,17 +97,6 @@ bool MountedRegistry::Protected(const Key& at, const Names& path, const Place& p
   return false;
 }
 
-RegStatus MountedRegistry::PathBelow(const Key& from, std::string_view sub, Names& path) {
-  if (!sub.empty() && sub[0] == '\\') return kErrorBadPathname;
-  Names names;
-  if (const RegStatus status = CheckedKeyNames(sub, names); status != kErrorSuccess) {
-    return status;
-  }
-  path = from.path;
-  path.insert(path.end(), names.begin(), names.end());
-  return kErrorSuccess;
-}
-
 RegKey MountedRegistry::Hand(Key key) {
   const RegKey handle = next_handle_;
   next_handle_ += 4;
@@ -130,15 +119,16 @@ RegStatus MountedRegistry::Open(RegKey base, const char* sub_text, std::uint32_t
   if (result == nullptr) return kErrorInvalidParameter;
   Key from;
   if (!Find(base, from)) return kErrorInvalidHandle;
-  std::string_view sub = sub_text != nullptr ? sub_text : "";
-  // Windows lets a leading separator through for HKEY_CLASSES_ROOT opens only.
-  if (!create && base == RootHandle(RootKey::ClassesRoot) && !sub.empty() && sub[0] == '\\') {
-    sub.remove_prefix(1);
+  const std::string_view sub = sub_text != nullptr ? sub_text : "";
+  Names names;
+  const SubkeyCall call = create ? SubkeyCall::CreateOrRemove : SubkeyCall::Open;
+  if (const RegStatus status = SubkeyNames(base, sub, call, names); status != kErrorSuccess) {
+    return status;
   }
-  Names path;
-  if (const RegStatus status = PathBelow(from, sub, path); status != kErrorSuccess) return status;
+  Names path = from.path;
+  path.insert(path.end(), names.begin(), names.end());
   if (path.size() > kMaxKeyDepth) return kErrorInvalidParameter;
-  if (path.size() == from.path.size() && !create && IsPredefinedHandle(base)) {
+  if (names.empty() && !create && IsPredefinedHandle(base)) {
     *result = base;  // a root opened with an empty path gives itself back
     return kErrorSuccess;
   }
@@ -211,8 +201,13 @@ RegStatus MountedRegistry::DeleteKey(RegKey base, const char* sub_text) {
   Key from;
   if (!Find(base, from)) return kErrorInvalidHandle;
   const std::string_view sub = sub_text != nullptr ? sub_text : "";
-  Names path;
-  if (const RegStatus status = PathBelow(from, sub, path); status != kErrorSuccess) return status;
+  Names names;
+  if (const RegStatus status = SubkeyNames(base, sub, SubkeyCall::CreateOrRemove, names);
+      status != kErrorSuccess) {
+    return status;
+  }
+  Names path = from.path;
+  path.insert(path.end(), names.begin(), names.end());
   const Place place = Locate(from.root, path);
   if (path.empty() || Protected(from, path, place)) return kErrorAccessDenied;
   if (place.mount == nullptr) return kErrorFileNotFound;

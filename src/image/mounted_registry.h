@@ -7,7 +7,6 @@
 #pragma once
 
 #include <string>
-#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -75,8 +74,6 @@ class MountedRegistry final : public RegistryApi {
   Names MountsBelow(RootKey root, const Names& path) const;
   // Whether removing the key would take a mount point, or the key a mount leads into, with it.
   bool Protected(const Key& at, const Names& path, const Place& place) const;
-  // The path of a subkey below a key, names checked; a leading separator is a bad path.
-  static RegStatus PathBelow(const Key& from, std::string_view sub, Names& path);
   RegStatus Open(RegKey base, const char* sub, std::uint32_t access, bool create, RegKey* result,
                  std::uint32_t* disposition);
   RegKey Hand(Key key);

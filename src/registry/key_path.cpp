@@ -28,6 +28,16 @@ RegStatus CheckedKeyNames(std::string_view path, std::vector<std::string>& names
   return kErrorSuccess;
 }
 
+RegStatus SubkeyNames(RegKey base, std::string_view sub, SubkeyCall call,
+                      std::vector<std::string>& names) {
+  if (call == SubkeyCall::Open && base == RootHandle(RootKey::ClassesRoot) && !sub.empty() &&
+      sub[0] == '\\') {
+    sub.remove_prefix(1);
+  }
+  if (!sub.empty() && sub[0] == '\\') return kErrorBadPathname;
+  return CheckedKeyNames(sub, names);
+}
+
 std::string JoinKeyNames(const std::vector<std::string>& names) {
   std::string path;
   for (const std::string& name : names) {

@@ -17,6 +17,13 @@ std::vector<std::string> KeyNames(std::string_view path);
 RegStatus CheckedKeyNames(std::string_view path, std::vector<std::string>& names);
 // The names joined with "\".
 std::string JoinKeyNames(const std::vector<std::string>& names);
+// The call a subkey path is given to: Windows lets a leading separator through for opens below
+// HKEY_CLASSES_ROOT's own handle only.
+enum class SubkeyCall { Open, CreateOrRemove };
+// The key names of the subkey path of a call on base, as CheckedKeyNames; a leading separator
+// the call does not let through is kErrorBadPathname.
+RegStatus SubkeyNames(RegKey base, std::string_view sub, SubkeyCall call,
+                      std::vector<std::string>& names);
 // The path below a key with its separators tidied: "\A\\B\" gives "A\B".
 std::string TidyKeyPath(std::string_view path);
 // The full path of a key, its root's name first: "HKEY_CURRENT_USER\A\B".

@@ -131,13 +131,10 @@ RegStatus MemoryRegistry::OpenOrCreate(RegKey base, std::string_view sub, std::u
   const Handle* base_handle = FindHandle(base);
   if (base_handle == nullptr) return kErrorInvalidHandle;
   if (base_handle->key->deleted) return kErrorKeyDeleted;
-  // Windows lets a leading separator through for HKEY_CLASSES_ROOT opens only.
-  if (!create && base == RootHandle(RootKey::ClassesRoot) && !sub.empty() && sub[0] == '\\') {
-    sub.remove_prefix(1);
-  }
-  if (!sub.empty() && sub[0] == '\\') return kErrorBadPathname;
   std::vector<std::string> names;
-  if (RegStatus status = CheckedKeyNames(sub, names); status != kErrorSuccess) return status;
+  const SubkeyCall call = create ? SubkeyCall::CreateOrRemove : SubkeyCall::Open;
+  if (RegStatus status = SubkeyNames(base, sub, call, names); status != kErrorSuccess)
+    return status;
   if (base_handle->key->depth + names.size() > kMaxKeyDepth) return kErrorInvalidParameter;
 
   if (names.empty() && !create && IsPredefinedHandle(base)) {
@@ -241,9 +238,11 @@ RegStatus MemoryRegistry::DeleteKey(RegKey base, const char* sub_text) {
   const Handle* base_handle = FindHandle(base);
   if (base_handle == nullptr) return kErrorInvalidHandle;
   if (base_handle->key->deleted) return kErrorKeyDeleted;
-  if (!sub.empty() && sub[0] == '\\') return kErrorBadPathname;
   std::vector<std::string> names;
-  if (RegStatus status = CheckedKeyNames(sub, names); status != kErrorSuccess) return status;
+  if (RegStatus status = SubkeyNames(base, sub, SubkeyCall::CreateOrRemove, names);
+      status != kErrorSuccess) {
+    return status;
+  }
   Key* key = base_handle->key.get();
   for (const std::string& name : names) {
     key = FindSubkey(*key, name);

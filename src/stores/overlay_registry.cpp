@@ -189,13 +189,11 @@ RegStatus OverlayRegistry::OpenOrCreate(RegKey base_key, const char* sub_text, s
   Base base;
   if (!FindBase(base_key, base)) return kErrorInvalidHandle;
   if (base.node->removed) return kErrorKeyDeleted;
-  // Windows lets a leading separator through for HKEY_CLASSES_ROOT opens only.
-  if (!create && base_key == RootHandle(RootKey::ClassesRoot) && !sub.empty() && sub[0] == '\\') {
-    sub.remove_prefix(1);
-  }
-  if (!sub.empty() && sub[0] == '\\') return kErrorBadPathname;
   Names names;
-  if (RegStatus status = CheckedKeyNames(sub, names); status != kErrorSuccess) return status;
+  const SubkeyCall call = create ? SubkeyCall::CreateOrRemove : SubkeyCall::Open;
+  if (RegStatus status = SubkeyNames(base_key, sub, call, names); status != kErrorSuccess) {
+    return status;
+  }
   if (base.node->depth + names.size() > kMaxKeyDepth) return kErrorInvalidParameter;
   if (names.empty() && !create && IsPredefinedHandle(base_key)) {
     *result = base_key;  // a root opened with an empty path gives itself back
@@ -334,9 +332,11 @@ RegStatus OverlayRegistry::DeleteKey(RegKey base_key, const char* sub_text) {
   Base base;
   if (!FindBase(base_key, base)) return kErrorInvalidHandle;
   if (base.node->removed) return kErrorKeyDeleted;
-  if (!sub.empty() && sub[0] == '\\') return kErrorBadPathname;
   Names names;
-  if (RegStatus status = CheckedKeyNames(sub, names); status != kErrorSuccess) return status;
+  if (RegStatus status = SubkeyNames(base_key, sub, SubkeyCall::CreateOrRemove, names);
+      status != kErrorSuccess) {
+    return status;
+  }
   Node* target = base.node.get();
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (Node* child = Child(*target, names[i])) {
