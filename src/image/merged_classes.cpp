@@ -16,20 +16,22 @@ constexpr RootKey kMachineRoot = RootKey::LocalMachine;
 const std::vector<std::string> kUserClasses = {"Software", "Classes"};
 const std::vector<std::string> kMachineClasses = {"SOFTWARE", "Classes"};
 
-// A path below HKEY_CLASSES_ROOT as a path of a tree.
-std::string TreePath(const std::vector<std::string>& classes,
-                     const std::vector<std::string>& path) {
-  std::vector<std::string> names = classes;
-  names.insert(names.end(), path.begin(), path.end());
-  return JoinKeyNames(names);
-}
-
 // Found, or not there: anything else stops the call.
 bool Unexpected(RegStatus status) {
   return status != kErrorSuccess && status != kErrorFileNotFound;
 }
 
 }  // namespace
+
+RegKey MergedClasses::TreeRoot(Tree tree) {
+  return RootHandle(tree == Tree::User ? kUserRoot : kMachineRoot);
+}
+
+std::string MergedClasses::TreePath(Tree tree, const Names& path) {
+  Names names = tree == Tree::User ? kUserClasses : kMachineClasses;
+  names.insert(names.end(), path.begin(), path.end());
+  return JoinKeyNames(names);
+}
 
 MergedClasses::MergedClasses(RegistryApi& store, bool user_classes,
                              std::shared_ptr<std::uint64_t> revision)
@@ -61,11 +63,11 @@ MergedClasses::View* MergedClasses::ViewOf(RegKey handle, std::uint32_t access, 
     root.user.reset();
     root.machine.reset();
     RegKey key = 0;
-    if (user_classes_ && store_.OpenKey(RootHandle(kUserRoot), TreePath(kUserClasses, {}).c_str(),
+    if (user_classes_ && store_.OpenKey(TreeRoot(Tree::User), TreePath(Tree::User, {}).c_str(),
                                         access, &key) == kErrorSuccess) {
       root.user = RegistryKeyHandle(store_, key);
     }
-    if (store_.OpenKey(RootHandle(kMachineRoot), TreePath(kMachineClasses, {}).c_str(), access,
+    if (store_.OpenKey(TreeRoot(Tree::Machine), TreePath(Tree::Machine, {}).c_str(), access,
                        &key) == kErrorSuccess) {
       root.machine = RegistryKeyHandle(store_, key);
     }
@@ -82,10 +84,7 @@ RegStatus MergedClasses::OpenTree(Tree tree, const View& from, std::string_view 
   RegKey opened = 0;
   const RegStatus status =
       own ? store_.OpenKey(own.get(), std::string(sub).c_str(), access, &opened)
-          : store_.OpenKey(
-                RootHandle(tree == Tree::User ? kUserRoot : kMachineRoot),
-                TreePath(tree == Tree::User ? kUserClasses : kMachineClasses, path).c_str(), access,
-                &opened);
+          : store_.OpenKey(TreeRoot(tree), TreePath(tree, path).c_str(), access, &opened);
   if (status == kErrorSuccess) key = RegistryKeyHandle(store_, opened);
   return status;
 }
@@ -98,10 +97,8 @@ MergedClasses::Tree MergedClasses::TreeForNewKey(const Names& path) {
     for (const Tree tree : {Tree::User, Tree::Machine}) {
       if (tree == Tree::User && !user_classes_) continue;
       RegKey key = 0;
-      if (store_.OpenKey(
-              RootHandle(tree == Tree::User ? kUserRoot : kMachineRoot),
-              TreePath(tree == Tree::User ? kUserClasses : kMachineClasses, above).c_str(),
-              kKeyRead, &key) == kErrorSuccess) {
+      if (store_.OpenKey(TreeRoot(tree), TreePath(tree, above).c_str(), kKeyRead, &key) ==
+          kErrorSuccess) {
         store_.CloseKey(key);
         return tree;
       }
@@ -163,10 +160,8 @@ RegStatus MergedClasses::OpenView(RegKey base, const char* sub_text, std::uint32
     if (!create) return kErrorFileNotFound;
     const Tree tree = TreeForNewKey(opened.path);
     RegKey made = 0;
-    const RegStatus status = store_.CreateKey(
-        RootHandle(tree == Tree::User ? kUserRoot : kMachineRoot),
-        TreePath(tree == Tree::User ? kUserClasses : kMachineClasses, opened.path).c_str(), access,
-        &made, &how);
+    const RegStatus status =
+        store_.CreateKey(TreeRoot(tree), TreePath(tree, opened.path).c_str(), access, &made, &how);
     if (status != kErrorSuccess) return status;
     (tree == Tree::User ? opened.user : opened.machine) = RegistryKeyHandle(store_, made);
     ++*revision_;
@@ -277,10 +272,7 @@ RegStatus MergedClasses::DeleteKey(RegKey base, const char* sub_text) {
     const RegistryKeyHandle& own = tree == Tree::User ? from->user : from->machine;
     const RegStatus status =
         own ? store_.DeleteKey(own.get(), std::string(sub).c_str())
-            : store_.DeleteKey(
-                  RootHandle(tree == Tree::User ? kUserRoot : kMachineRoot),
-                  TreePath(tree == Tree::User ? kUserClasses : kMachineClasses, target.path)
-                      .c_str());
+            : store_.DeleteKey(TreeRoot(tree), TreePath(tree, target.path).c_str());
     if (status != kErrorSuccess) return status;
   }
   return kErrorSuccess;

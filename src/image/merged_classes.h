@@ -78,6 +78,9 @@ class MergedClasses final : public RegistryApi {
     RegKey inner = 0;
   };
 
+  // A tree's root key, and a path below HKEY_CLASSES_ROOT as a path below that root.
+  static RegKey TreeRoot(Tree tree);
+  static std::string TreePath(Tree tree, const Names& path);
   // The view's key of a handle (the root's opened for the call), or null; access is what the
   // root's keys are opened with.
   View* ViewOf(RegKey handle, std::uint32_t access, View& root);
