@@ -3,8 +3,9 @@
 #pragma once
 
 #include <exception>
-#include <initializer_list>
 #include <string>
+
+#include "core/filled_text.h"
 
 namespace quillmark {
 
@@ -49,18 +50,9 @@ inline constexpr const char* kUsagePointer = "see quillmark-cli --help";
 
 class UsageError : public std::exception {
  public:
-  // Each %s takes the next word whole: a long word is not cut, and a % in it is no format.
   explicit UsageError(const char* text, const std::string& word = "",
                       const std::string& second = "")
-      : message_(text) {
-    std::size_t at = 0;
-    for (const std::string* put : {&word, &second}) {
-      at = message_.find("%s", at);
-      if (at == std::string::npos) break;
-      message_.replace(at, 2, *put);
-      at += put->size();
-    }
-  }
+      : message_(FilledText(text, {word, second})) {}
   const std::string& Message() const noexcept { return message_; }
   const char* what() const noexcept override { return message_.c_str(); }
 

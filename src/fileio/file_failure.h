@@ -1,5 +1,5 @@
 // The failure about a file: "PATH: " and one of the texts of a messages table (such as
-// fileio/file_messages.h), its %s standing for detail.
+// fileio/file_messages.h), its %s standing for detail, put in whole.
 #pragma once
 
 #include <string>

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/failure_classes.h"
+#include "core/filled_text.h"
 #include "fileio/file_failure.h"
 #include "image/image_files.h"
 #include "image/image_messages.h"
@@ -46,19 +47,6 @@ std::string CurrentSet(HiveRegistry& system) {
   return name;
 }
 
-// A message's text with each %s put in, in turn, whole.
-std::string Filled(const char* text, const std::vector<std::string>& words) {
-  std::string filled = text;
-  std::size_t at = 0;
-  for (const std::string& word : words) {
-    at = filled.find("%s", at);
-    if (at == std::string::npos) break;
-    filled.replace(at, 2, word);
-    at += word.size();
-  }
-  return filled;
-}
-
 // How a profile is named in messages: "alice (S-1-5-21-...)", or "default".
 std::string Called(const Profile& profile) {
   const std::string name = Windows1252ToUtf8(profile.name);
@@ -93,12 +81,13 @@ RegistryApi& WindowsInstallation::RegistryOf(const Profile& profile) {
     if (view.profile == &profile) return *view.merged;
   }
   if (!profile.folder) {
-    throw Exception(dir_ + ": " +
-                    Filled(kImageProfileWithoutFolder, {Called(profile), profile.windows_path}));
+    throw Exception(
+        dir_ + ": " +
+        FilledText(kImageProfileWithoutFolder, {Called(profile), profile.windows_path}));
   }
   if (!profile.ntuser) {
     throw Exception(dir_ + ": " +
-                    Filled(kImageProfileWithoutHive, {Called(profile), *profile.folder}));
+                    FilledText(kImageProfileWithoutHive, {Called(profile), *profile.folder}));
   }
   for (const View& view : views_) {
     if (SameFile(*view.profile->ntuser, *profile.ntuser)) return *view.merged;

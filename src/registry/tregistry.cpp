@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/failure_classes.h"
+#include "core/filled_text.h"
 #include "registry/registry_messages.h"
 
 namespace quillmark {
@@ -26,7 +27,7 @@ RegValueKind KindOf(std::uint32_t type) {
 }
 
 [[noreturn]] void Raise(std::string_view format, const std::string& text) {
-  throw ERegistryException(FillPlaceholder(format, text));
+  throw ERegistryException(FilledText(format, {text}));
 }
 
 }  // namespace
