@@ -29,12 +29,6 @@ namespace {
 
 using Use = HiveRegistry::Use;
 
-// A profile as the output names it: "alice (S-1-5-21-...)", or "default".
-std::string Called(const Profile& profile) {
-  const std::string name = Windows1252ToUtf8(profile.name);
-  return profile.is_default ? name : name + " (" + profile.sid + ")";
-}
-
 // What --profile takes for the profile: its name, or its SID when another has the same name.
 std::string Who(const std::vector<Profile>& profiles, const Profile& profile) {
   if (profile.is_default) return profile.name;
@@ -47,7 +41,8 @@ std::string Who(const std::vector<Profile>& profiles, const Profile& profile) {
 std::string Choices(const std::vector<Profile>& profiles) {
   std::string choices;
   for (const Profile& profile : profiles) {
-    choices += (choices.empty() ? "" : ", ") + (profile.is_default ? "default" : Called(profile));
+    choices +=
+        (choices.empty() ? "" : ", ") + (profile.is_default ? "default" : ProfileCalled(profile));
   }
   return choices + " or all";
 }
@@ -191,17 +186,17 @@ int PrintSections(const Options& options, const Command& command,
     const Section& section = sections[i];
     const Profile& profile = *section.profile;
     const std::string prefix =
-        several ? std::string(kCliProfileHeading) + Called(profile) + ": " : std::string();
+        several ? std::string(kCliProfileHeading) + ProfileCalled(profile) + ": " : std::string();
     if (section.same_as != nullptr) {
       // Its rows are those of the profile before it.
       if (!options.json) {
-        out << kCliProfileHeading << Called(profile) << ":\n"
-            << kCliSameHives << Called(*section.same_as) << '\n';
+        out << kCliProfileHeading << ProfileCalled(profile) << ":\n"
+            << kCliSameHives << ProfileCalled(*section.same_as) << '\n';
       }
       continue;
     }
     if (several && options.json && i > 0) out << ",\n";
-    if (several && !options.json) out << kCliProfileHeading << Called(profile) << ":\n";
+    if (several && !options.json) out << kCliProfileHeading << ProfileCalled(profile) << ":\n";
     if (!section.run) {
       code = 1;
       if (options.json) {
@@ -304,7 +299,8 @@ int RunImageCommand(const Options& options, const Command& command, std::ostream
         return FailWithFile(err, name, failure);
       }
       backups.push_back(name);
-      if (several && command.name == "backup") out << Called(*chosen[i]) << ": " << name << '\n';
+      if (several && command.name == "backup")
+        out << ProfileCalled(*chosen[i]) << ": " << name << '\n';
     }
     if (command.name == "backup") return 0;
   }

@@ -126,4 +126,9 @@ std::vector<Profile> ReadProfiles(RegistryApi& machine, const std::string& dir) 
   return profiles;
 }
 
+std::string ProfileCalled(const Profile& profile) {
+  const std::string name = Windows1252ToUtf8(profile.name);
+  return profile.is_default ? name : name + " (" + profile.sid + ")";
+}
+
 }  // namespace quillmark

@@ -20,6 +20,9 @@ struct Profile {
   bool is_default = false;
 };
 
+// How output and messages name a profile: "alice (S-1-5-21-...)", or "default".
+std::string ProfileCalled(const Profile& profile);
+
 // The accounts in the order the registry lists them, without the system's own (S-1-5-18, -19
 // and -20), then the default profile. machine is HKEY_LOCAL_MACHINE with SOFTWARE mounted; dir is
 // the root of the volume (the folder that holds Windows and Users). Raises ERegistryException

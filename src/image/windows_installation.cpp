@@ -7,7 +7,6 @@
 #include "fileio/file_failure.h"
 #include "image/image_files.h"
 #include "image/image_messages.h"
-#include "regfile/windows_1252.h"
 #include "registry/tregistry.h"
 
 namespace quillmark {
@@ -47,12 +46,6 @@ std::string CurrentSet(HiveRegistry& system) {
   return name;
 }
 
-// How a profile is named in messages: "alice (S-1-5-21-...)", or "default".
-std::string Called(const Profile& profile) {
-  const std::string name = Windows1252ToUtf8(profile.name);
-  return profile.sid.empty() ? name : name + " (" + profile.sid + ")";
-}
-
 }  // namespace
 
 WindowsInstallation::WindowsInstallation(const std::string& dir, HiveRegistry::Use use,
@@ -66,15 +59,19 @@ WindowsInstallation::WindowsInstallation(const std::string& dir, HiveRegistry::U
   software_ = &hives_.Open(software, kMachineRoot, use, calls);
   system_ = &hives_.Open(system, kMachineRoot, use, calls);
   control_set_ = CurrentSet(*system_);
-  machine_ = std::make_unique<MountedRegistry>(std::vector<MountedRegistry::Mount>{
-      {kMachineRoot, {"SOFTWARE"}, software_, kMachineRoot, {}},
-      {kMachineRoot, {"SYSTEM"}, system_, kMachineRoot, {}},
-      {kMachineRoot, {"SYSTEM", "CurrentControlSet"}, system_, kMachineRoot, {control_set_}},
-  });
+  machine_ = std::make_unique<MountedRegistry>(MachineMounts());
   profiles_ = ReadProfiles(*machine_, dir);
 }
 
 WindowsInstallation::~WindowsInstallation() = default;
+
+std::vector<MountedRegistry::Mount> WindowsInstallation::MachineMounts() const {
+  return {
+      {kMachineRoot, {"SOFTWARE"}, software_, kMachineRoot, {}},
+      {kMachineRoot, {"SYSTEM"}, system_, kMachineRoot, {}},
+      {kMachineRoot, {"SYSTEM", "CurrentControlSet"}, system_, kMachineRoot, {control_set_}},
+  };
+}
 
 RegistryApi& WindowsInstallation::RegistryOf(const Profile& profile) {
   for (const View& view : views_) {
@@ -83,11 +80,12 @@ RegistryApi& WindowsInstallation::RegistryOf(const Profile& profile) {
   if (!profile.folder) {
     throw Exception(
         dir_ + ": " +
-        FilledText(kImageProfileWithoutFolder, {Called(profile), profile.windows_path}));
+        FilledText(kImageProfileWithoutFolder, {ProfileCalled(profile), profile.windows_path}));
   }
   if (!profile.ntuser) {
-    throw Exception(dir_ + ": " +
-                    FilledText(kImageProfileWithoutHive, {Called(profile), *profile.folder}));
+    throw Exception(
+        dir_ + ": " +
+        FilledText(kImageProfileWithoutHive, {ProfileCalled(profile), *profile.folder}));
   }
   for (const View& view : views_) {
     if (SameFile(*view.profile->ntuser, *profile.ntuser)) return *view.merged;
@@ -95,12 +93,8 @@ RegistryApi& WindowsInstallation::RegistryOf(const Profile& profile) {
   HiveRegistry* user = &hives_.Open(*profile.ntuser, kUserRoot, use_, calls_);
   HiveRegistry* classes =
       profile.usrclass ? &hives_.Open(*profile.usrclass, kUserRoot, use_, calls_) : nullptr;
-  std::vector<MountedRegistry::Mount> mounts = {
-      {kMachineRoot, {"SOFTWARE"}, software_, kMachineRoot, {}},
-      {kMachineRoot, {"SYSTEM"}, system_, kMachineRoot, {}},
-      {kMachineRoot, {"SYSTEM", "CurrentControlSet"}, system_, kMachineRoot, {control_set_}},
-      {kUserRoot, {}, user, kUserRoot, {}},
-  };
+  std::vector<MountedRegistry::Mount> mounts = MachineMounts();
+  mounts.push_back({kUserRoot, {}, user, kUserRoot, {}});
   if (classes != nullptr)
     mounts.push_back({kUserRoot, {"Software", "Classes"}, classes, kUserRoot, {}});
   View view{&profile, std::make_unique<MountedRegistry>(std::move(mounts)), nullptr};

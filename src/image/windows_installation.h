@@ -56,6 +56,9 @@ class WindowsInstallation {
   std::optional<std::string> Refusal() { return hives_.Refusal(); }
 
  private:
+  // HKEY_LOCAL_MACHINE's hives, and CurrentControlSet leading into the current set.
+  std::vector<MountedRegistry::Mount> MachineMounts() const;
+
   struct View {
     const Profile* profile;
     std::unique_ptr<MountedRegistry> mounted;
