@@ -71,13 +71,8 @@ int PrintSystem(const Options& options, std::ostream& out, std::ostream& err) {
 // The import of a registry script. Into a snapshot it is whole or nothing, since the file is
 // written at the end; into the live registry each line takes effect as it comes, as the
 // registry editor's import does.
-int Import(const Command& command, RegistryApi& store, SnapshotFile* snapshot, std::ostream& err) {
-  std::string script;
-  try {
-    script = ReadRegistryScript(*command.script);
-  } catch (const Exception& failure) {
-    return Fail(err, failure.Message());
-  }
+int Import(const Command& command, const std::string& script, RegistryApi& store,
+           SnapshotFile* snapshot, std::ostream& err) {
   try {
     ApplyRegistryScript(store, script);
   } catch (const Exception& refused) {
@@ -96,14 +91,9 @@ int Import(const Command& command, RegistryApi& store, SnapshotFile* snapshot, s
 
 // What plan import prints: the net changes, and the failure where the import would stop, when
 // nothing would be imported then the changes of the lines before it are not shown.
-int PlanImport(const Command& command, RegistryApi& store, OverlayRegistry::RootRights rights,
-               bool whole_or_nothing, std::ostream& out, std::ostream& err) {
-  std::string script;
-  try {
-    script = ReadRegistryScript(*command.script);
-  } catch (const Exception& failure) {
-    return Fail(err, failure.Message());
-  }
+int PlanImport(const Command& command, const std::string& script, RegistryApi& store,
+               OverlayRegistry::RootRights rights, bool whole_or_nothing, std::ostream& out,
+               std::ostream& err) {
   const Plan plan = MakeImportPlan(store, std::move(rights), script);
   if (plan.failure && whole_or_nothing) {
     return Fail(err, *command.script + ": " + *plan.failure + kCliNothingImported);
@@ -203,9 +193,17 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
     };
   }
 
-  if (name == "import") return Import(command, store, snapshot ? &*snapshot : nullptr, err);
-  if (command.plan && command.script) {
-    return PlanImport(command, store, rights, snapshot.has_value(), out, err);
+  if (command.script) {
+    std::string script;
+    try {
+      script = ReadRegistryScript(*command.script);
+    } catch (const Exception& failure) {
+      return Fail(err, failure.Message());
+    }
+    if (command.plan) {
+      return PlanImport(command, script, store, rights, snapshot.has_value(), out, err);
+    }
+    return Import(command, script, store, snapshot ? &*snapshot : nullptr, err);
   }
 
   // The backup reads only; before apply or defaults it comes first, and nothing changes when it
@@ -225,7 +223,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
   if (command.plan) {
     const Plan plan = MakePlan(store, rights, command.engine, list);
     for (const std::string& line : plan.changes) out << line << '\n';
-    return Finish(options, RegistryOptions(options), list, plan.failure, out, err);
+    return Finish(options, list, plan.failure, out, err);
   }
 
   std::optional<std::string> failure = RunEngineCommand(store, command.engine, list);
@@ -238,7 +236,7 @@ int RunCli(const std::vector<std::string>& args, std::ostream& out, std::ostream
       failure = failure ? *failure + "; " + raised.Message() : raised.Message();
     }
   }
-  return Finish(options, RegistryOptions(options), list, failure, out, err);
+  return Finish(options, list, failure, out, err);
 }
 
 }  // namespace quillmark

@@ -47,14 +47,13 @@ void PrintRowsOrUnread(const HeadlessTweakList& list, bool read_back,
   if (!read_back) out << kCliStatusPointer << registry_options << " status\n";
 }
 
-int Finish(const Options& options, const std::string& registry_options,
-           const HeadlessTweakList& list, const std::optional<std::string>& failure,
-           std::ostream& out, std::ostream& err) {
+int Finish(const Options& options, const HeadlessTweakList& list,
+           const std::optional<std::string>& failure, std::ostream& out, std::ostream& err) {
   const int code = failure ? Fail(err, *failure) : 0;
   if (options.json) {
     PrintRowsJson(list, failure, out);
   } else {
-    PrintRowsOrUnread(list, !failure, registry_options, out);
+    PrintRowsOrUnread(list, !failure, RegistryOptions(options), out);
   }
   return code;
 }

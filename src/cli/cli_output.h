@@ -35,10 +35,9 @@ void PrintRowsOrUnread(const HeadlessTweakList& list, bool read_back,
                        const std::string& registry_options, std::ostream& out);
 
 // Prints what the command left: the rows read back, or after a failure the check boxes as they
-// stand, said to be no read-back, and the status command that reads the registry named by
-// registry_options; the failure goes to err. The exit status.
-int Finish(const Options& options, const std::string& registry_options,
-           const HeadlessTweakList& list, const std::optional<std::string>& failure,
-           std::ostream& out, std::ostream& err);
+// stand, said to be no read-back, and the status command that reads the registry the options
+// name; the failure goes to err. The exit status.
+int Finish(const Options& options, const HeadlessTweakList& list,
+           const std::optional<std::string>& failure, std::ostream& out, std::ostream& err);
 
 }  // namespace quillmark

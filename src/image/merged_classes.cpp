@@ -137,7 +137,7 @@ RegStatus MergedClasses::OpenView(RegKey base, const char* sub_text, std::uint32
   const std::string_view sub = sub_text != nullptr ? sub_text : "";
   Names names;
   const SubkeyCall call = create ? SubkeyCall::CreateOrRemove : SubkeyCall::Open;
-  if (const RegStatus status = SubkeyNames(base, sub, call, names); status != kErrorSuccess) {
+  if (const RegStatus status = SubkeyPathNames(base, sub, call, names); status != kErrorSuccess) {
     return status;
   }
   Names path = from->path;
@@ -247,7 +247,7 @@ RegStatus MergedClasses::DeleteKey(RegKey base, const char* sub_text) {
   }
   const std::string_view sub = sub_text != nullptr ? sub_text : "";
   Names names;
-  if (const RegStatus status = SubkeyNames(base, sub, SubkeyCall::CreateOrRemove, names);
+  if (const RegStatus status = SubkeyPathNames(base, sub, SubkeyCall::CreateOrRemove, names);
       status != kErrorSuccess) {
     return status;
   }

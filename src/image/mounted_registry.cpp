@@ -122,7 +122,7 @@ RegStatus MountedRegistry::Open(RegKey base, const char* sub_text, std::uint32_t
   const std::string_view sub = sub_text != nullptr ? sub_text : "";
   Names names;
   const SubkeyCall call = create ? SubkeyCall::CreateOrRemove : SubkeyCall::Open;
-  if (const RegStatus status = SubkeyNames(base, sub, call, names); status != kErrorSuccess) {
+  if (const RegStatus status = SubkeyPathNames(base, sub, call, names); status != kErrorSuccess) {
     return status;
   }
   Names path = from.path;
@@ -202,7 +202,7 @@ RegStatus MountedRegistry::DeleteKey(RegKey base, const char* sub_text) {
   if (!Find(base, from)) return kErrorInvalidHandle;
   const std::string_view sub = sub_text != nullptr ? sub_text : "";
   Names names;
-  if (const RegStatus status = SubkeyNames(base, sub, SubkeyCall::CreateOrRemove, names);
+  if (const RegStatus status = SubkeyPathNames(base, sub, SubkeyCall::CreateOrRemove, names);
       status != kErrorSuccess) {
     return status;
   }

@@ -28,8 +28,8 @@ RegStatus CheckedKeyNames(std::string_view path, std::vector<std::string>& names
   return kErrorSuccess;
 }
 
-RegStatus SubkeyNames(RegKey base, std::string_view sub, SubkeyCall call,
-                      std::vector<std::string>& names) {
+RegStatus SubkeyPathNames(RegKey base, std::string_view sub, SubkeyCall call,
+                          std::vector<std::string>& names) {
   if (call == SubkeyCall::Open && base == RootHandle(RootKey::ClassesRoot) && !sub.empty() &&
       sub[0] == '\\') {
     sub.remove_prefix(1);

@@ -22,8 +22,8 @@ std::string JoinKeyNames(const std::vector<std::string>& names);
 enum class SubkeyCall { Open, CreateOrRemove };
 // The key names of the subkey path of a call on base, as CheckedKeyNames; a leading separator
 // the call does not let through is kErrorBadPathname.
-RegStatus SubkeyNames(RegKey base, std::string_view sub, SubkeyCall call,
-                      std::vector<std::string>& names);
+RegStatus SubkeyPathNames(RegKey base, std::string_view sub, SubkeyCall call,
+                          std::vector<std::string>& names);
 // The path below a key with its separators tidied: "\A\\B\" gives "A\B".
 std::string TidyKeyPath(std::string_view path);
 // The full path of a key, its root's name first: "HKEY_CURRENT_USER\A\B".

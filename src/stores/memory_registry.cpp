@@ -133,7 +133,7 @@ RegStatus MemoryRegistry::OpenOrCreate(RegKey base, std::string_view sub, std::u
   if (base_handle->key->deleted) return kErrorKeyDeleted;
   std::vector<std::string> names;
   const SubkeyCall call = create ? SubkeyCall::CreateOrRemove : SubkeyCall::Open;
-  if (RegStatus status = SubkeyNames(base, sub, call, names); status != kErrorSuccess)
+  if (RegStatus status = SubkeyPathNames(base, sub, call, names); status != kErrorSuccess)
     return status;
   if (base_handle->key->depth + names.size() > kMaxKeyDepth) return kErrorInvalidParameter;
 
@@ -239,7 +239,7 @@ RegStatus MemoryRegistry::DeleteKey(RegKey base, const char* sub_text) {
   if (base_handle == nullptr) return kErrorInvalidHandle;
   if (base_handle->key->deleted) return kErrorKeyDeleted;
   std::vector<std::string> names;
-  if (RegStatus status = SubkeyNames(base, sub, SubkeyCall::CreateOrRemove, names);
+  if (RegStatus status = SubkeyPathNames(base, sub, SubkeyCall::CreateOrRemove, names);
       status != kErrorSuccess) {
     return status;
   }

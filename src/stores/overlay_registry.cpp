@@ -191,7 +191,7 @@ RegStatus OverlayRegistry::OpenOrCreate(RegKey base_key, const char* sub_text, s
   if (base.node->removed) return kErrorKeyDeleted;
   Names names;
   const SubkeyCall call = create ? SubkeyCall::CreateOrRemove : SubkeyCall::Open;
-  if (RegStatus status = SubkeyNames(base_key, sub, call, names); status != kErrorSuccess) {
+  if (RegStatus status = SubkeyPathNames(base_key, sub, call, names); status != kErrorSuccess) {
     return status;
   }
   if (base.node->depth + names.size() > kMaxKeyDepth) return kErrorInvalidParameter;
@@ -333,7 +333,7 @@ RegStatus OverlayRegistry::DeleteKey(RegKey base_key, const char* sub_text) {
   if (!FindBase(base_key, base)) return kErrorInvalidHandle;
   if (base.node->removed) return kErrorKeyDeleted;
   Names names;
-  if (RegStatus status = SubkeyNames(base_key, sub, SubkeyCall::CreateOrRemove, names);
+  if (RegStatus status = SubkeyPathNames(base_key, sub, SubkeyCall::CreateOrRemove, names);
       status != kErrorSuccess) {
     return status;
   }
