@@ -17,18 +17,17 @@
 #include <fstream>
 #include <functional>
 #include <map>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "cli/cli.h"
 #include "core/ascii_case.h"
 #include "core/failure_classes.h"
 #include "fileio/file_api.h"
 #include "image/installation_folder.h"
 #include "image/windows_installation.h"
 #include "regfile/registry_script.h"
+#include "support/command_orders.h"
 #include "support/files.h"
 #include "support/fixtures.h"
 #include "support/hive_files.h"
@@ -42,21 +41,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct ImageRun {
-  int code;
-  std::string out;
-  std::string err;
-  friend bool operator==(const ImageRun&, const ImageRun&) = default;
-  friend void PrintTo(const ImageRun& run, std::ostream* os) {
-    *os << "exit " << run.code << "\n--- out\n" << run.out << "--- err\n" << run.err;
-  }
-};
-
-ImageRun RunQuillmarkCli(std::vector<std::string> args) {
-  std::ostringstream out, err;
-  const int code = RunCli(args, out, err);
-  return {code, out.str(), err.str()};
-}
+using ImageRun = CommandResult;
 
 // Every file below a folder with its bytes: what a refused command must leave alone, and what
 // shows a file left behind.
@@ -173,7 +158,7 @@ class ImageCli : public ::testing::Test {
     std::vector<std::string> args = {"--image", Dir()};
     if (!profile.empty()) args.insert(args.end(), {"--profile", profile});
     args.insert(args.end(), command.begin(), command.end());
-    return RunQuillmarkCli(args);
+    return RunCommand(args);
   }
 
   // A hive's records by regfexport, and as "X" records what it does not show exactly, by hivex.
@@ -287,7 +272,7 @@ TEST_F(ImageCli, EveryCommandDoesOnAnImageWhatItDoesOnASnapshotOfTheSameState) {
       const std::map<std::string, std::string> before = FilesBelow(Root());
 
       ImageRun image = Image(profile.who, args("image-backup.reg"));
-      const ImageRun expected = RunQuillmarkCli(on_snapshot);
+      const ImageRun expected = RunCommand(on_snapshot);
       Replace(image.out, "--image " + Dir() + " --profile " + profile.who,
               "--registry " + snapshot);
       EXPECT_EQ(image, expected);
@@ -397,7 +382,7 @@ TEST_F(ImageCli, AProfileIsNeededAndOneTheImageHasWithNothingWritten) {
   for (const Case& c : cases) {
     std::vector<std::string> args = {"--image", Dir()};
     args.insert(args.end(), c.args.begin(), c.args.end());
-    const ImageRun run = RunQuillmarkCli(args);
+    const ImageRun run = RunCommand(args);
     EXPECT_EQ(run.code, 2) << c.error;
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "error: " + c.error + "\nsee quillmark-cli --help\n");
@@ -710,7 +695,7 @@ TEST_F(ImageCli, WhatCannotBeWrittenSafelyIsRefusedWithNothingWritten) {
     const std::map<std::string, std::string> before = FilesBelow(Root());
     std::vector<std::string> args = {"--image", Dir()};
     args.insert(args.end(), c.args.begin(), c.args.end());
-    const ImageRun run = RunQuillmarkCli(args);
+    const ImageRun run = RunCommand(args);
     EXPECT_EQ(run.code, 1);
     EXPECT_EQ(run.err, c.err);
     EXPECT_EQ(FilesBelow(Root()), before);
@@ -743,7 +728,7 @@ ImageRun RunWithRoom(const std::vector<std::string>& args, rlim_t room) {
     ::signal(SIGXFSZ, SIG_IGN);
     const rlimit limit{room, RLIM_INFINITY};
     ::setrlimit(RLIMIT_FSIZE, &limit);
-    const ImageRun run = RunQuillmarkCli(args);
+    const ImageRun run = RunCommand(args);
     const std::string message = std::to_string(run.code) + "\n" + run.err;
     [[maybe_unused]] const ssize_t sent = ::write(answer[1], message.data(), message.size());
     ::_exit(0);
@@ -779,7 +764,7 @@ TEST_F(ImageCli, ADiskFullAtTheSecondHiveLeavesEveryHiveAsItWas) {
   fs::copy(Root(), trial, fs::copy_options::recursive);
   std::vector<std::string> trial_args = args;
   trial_args[1] = trial.string();
-  ASSERT_EQ(RunQuillmarkCli(trial_args).code, 0);
+  ASSERT_EQ(RunCommand(trial_args).code, 0);
   const rlim_t room = fs::file_size(trial / kSoftwareHive);
   ASSERT_GT(fs::file_size(trial / kSystemHive), room);
 
@@ -877,7 +862,7 @@ TEST_F(ImageCli, EveryHiveIsHeldForTheWholeCommandAndASecondCommandWaits) {
   const std::string alice_before = ReadWholeFile(Root() / kAliceUser);
   const pid_t child = ::fork();
   if (child == 0) {
-    ::_exit(RunQuillmarkCli({"--image", Dir(), "--profile", "alice", "apply", "3"}).code);
+    ::_exit(RunCommand({"--image", Dir(), "--profile", "alice", "apply", "3"}).code);
   }
   ::usleep(300 * 1000);
   int status = 0;

@@ -21,6 +21,10 @@ struct CommandResult {
   std::string out;
   std::string err;
   std::string Text() const { return std::to_string(code) + "|" + out + "|" + err; }
+  friend bool operator==(const CommandResult&, const CommandResult&) = default;
+  friend void PrintTo(const CommandResult& result, std::ostream* os) {
+    *os << "exit " << result.code << "\n--- out\n" << result.out << "--- err\n" << result.err;
+  }
 };
 
 inline CommandResult RunCommand(const std::vector<std::string>& args) {

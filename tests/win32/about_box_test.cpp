@@ -11,6 +11,7 @@
 #include "support/project_version.h"
 #include "support/recording_failure_box.h"
 #include "win32/control_ids.h"
+#include "win32/dialog_answering.h"
 #include "win32/handles.h"
 #include "win32/test_windows.h"
 #include "win32/timer_script.h"
@@ -189,7 +190,7 @@ TEST_F(AboutBoxTest, ControlsSitAtTheirPlacesWithTheirTexts) {
     SCOPED_TRACE(placement.name);
     HWND control = placement.in_panel ? InPanel(placement.id) : GetDlgItem(Box(), placement.id);
     ASSERT_NE(control, nullptr);
-    const RECT bounds = testing::RectInParent(control);
+    const RECT bounds = testing::ClientRectIn(control, GetParent(control));
     const RECT& expected = placement.at_96_dpi;
     EXPECT_EQ(bounds.left, expected.left);
     EXPECT_EQ(bounds.top, expected.top);

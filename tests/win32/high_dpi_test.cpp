@@ -12,6 +12,7 @@
 #include "support/recording_failure_box.h"
 #include "win32/about_box_window.h"
 #include "win32/control_ids.h"
+#include "win32/dialog_answering.h"
 #include "win32/handles.h"
 #include "win32/main_window.h"
 #include "win32/test_windows.h"
@@ -39,7 +40,7 @@ void ExpectPlaced(HWND parent, const Expected& control) {
   SCOPED_TRACE(control.name);
   HWND window = GetDlgItem(parent, control.id);
   ASSERT_NE(window, nullptr);
-  const RECT bounds = testing::RectInParent(window);
+  const RECT bounds = testing::ClientRectIn(window, GetParent(window));
   const ControlPlacement& at = control.at_96_dpi;
   EXPECT_EQ(bounds.left, At144Dpi(at.left));
   EXPECT_EQ(bounds.top, At144Dpi(at.top));

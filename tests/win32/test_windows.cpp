@@ -28,13 +28,6 @@ const char* TestWindowClass() {
 
 }  // namespace
 
-RECT RectInParent(HWND child) {
-  RECT bounds{};
-  GetWindowRect(child, &bounds);
-  MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&bounds), 2);
-  return bounds;
-}
-
 UniqueWindow CreateHiddenWindow() {
   return UniqueWindow(CreateWindowExA(0, TestWindowClass(), "Application", WS_POPUP, 0, 0, 0, 0,
                                       nullptr, nullptr, GetModuleHandleA(nullptr), nullptr));

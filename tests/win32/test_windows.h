@@ -18,9 +18,6 @@ UniqueWindow CreateActiveWindow(const char* title);
 // Removes what the windows of earlier tests may have left for this thread to do.
 void PumpPendingMessages();
 
-// The child's rectangle in its parent's client coordinates.
-RECT RectInParent(HWND child);
-
 // Pumps this thread's messages until the condition holds, for up to 20 seconds: activation
 // under X comes back from the display server a little later. True when it held.
 bool PumpUntil(const std::function<bool()>& condition);
